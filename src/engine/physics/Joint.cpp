@@ -1,0 +1,300 @@
+#include "engine/physics/Joint.h"
+
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/physics/BulletGlue.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/World.h"
+
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+namespace rb {
+
+bool Joint::Axes::operator==(const Axes& o) const {
+  for (int i = 0; i < 3; ++i) {
+    if (linear[i] != o.linear[i] || angular[i] != o.angular[i] || angLow[i] != o.angLow[i] ||
+        angHigh[i] != o.angHigh[i] || !(angSpring[i] == o.angSpring[i]) || !(angDrive[i] == o.angDrive[i])) {
+      return false;
+    }
+  }
+  return linearLimit == o.linearLimit && linearSpring == o.linearSpring && targetRotation == o.targetRotation &&
+         projection == o.projection && projectionDistance == o.projectionDistance &&
+         projectionAngle == o.projectionAngle;
+}
+
+Joint::~Joint() { Release(); }
+
+void Joint::OnEnable() {
+  dirty_ = true;
+  world().physics().AddJoint(this);
+}
+
+void Joint::OnDisable() { Release(); }
+
+void Joint::OnDestroyed() {
+  if (physics_) physics_->RemoveJoint(this);
+  Release();
+}
+
+void Joint::Release() {
+  if (constraint_ && physics_) {
+    physics_->impl_->world.removeConstraint(constraint_);
+    delete constraint_;
+  }
+  constraint_ = nullptr;
+  builtBody_ = nullptr;
+  builtConnected_ = nullptr;
+}
+
+Vec3 Joint::WorldAnchor() const { return transform().TransformPoint(anchor); }
+
+Vec3 Joint::WorldConnectedAnchor() const {
+  if (constraint_) {
+    if (Rigidbody* c = connectedBody.Get()) return c->transform().worldPose().TransformPoint(frameConnected_.position);
+    return frameConnected_.position;
+  }
+  if (Rigidbody* c = connectedBody.Get()) {
+    return autoConfigureConnectedAnchor ? WorldAnchor() : c->transform().TransformPoint(connectedAnchor);
+  }
+  return autoConfigureConnectedAnchor ? WorldAnchor() : connectedAnchor;
+}
+
+Joint::Axes ConfigurableJoint::Describe() const {
+  Axes a;
+  a.linear[0] = xMotion;
+  a.linear[1] = yMotion;
+  a.linear[2] = zMotion;
+  a.angular[0] = angularXMotion;
+  a.angular[1] = angularYMotion;
+  a.angular[2] = angularZMotion;
+  a.linearLimit = linearLimit.limit;
+  a.linearSpring = linearLimitSpring;
+  a.angLow[0] = lowAngularXLimit.limit;
+  a.angHigh[0] = highAngularXLimit.limit;
+  a.angLow[1] = -angularYLimit.limit;
+  a.angHigh[1] = angularYLimit.limit;
+  a.angLow[2] = -angularZLimit.limit;
+  a.angHigh[2] = angularZLimit.limit;
+  a.angSpring[0] = angularXLimitSpring;
+  a.angSpring[1] = a.angSpring[2] = angularYZLimitSpring;
+  a.angDrive[0] = angularXDrive;
+  a.angDrive[1] = a.angDrive[2] = angularYZDrive;
+  a.targetRotation = targetRotation;
+  a.projection = projectPositionAndRotation;
+  a.projectionDistance = projectionDistance;
+  a.projectionAngle = projectionAngle;
+  return a;
+}
+
+Joint::Axes CharacterJoint::Describe() const {
+  Axes a;
+  for (int i = 0; i < 3; ++i) {
+    a.linear[i] = JointMotion::Locked;
+    a.angular[i] = JointMotion::Limited;
+  }
+  a.angLow[0] = lowTwistLimit.limit;
+  a.angHigh[0] = highTwistLimit.limit;
+  a.angLow[1] = -swing1Limit.limit;
+  a.angHigh[1] = swing1Limit.limit;
+  a.angLow[2] = -swing2Limit.limit;
+  a.angHigh[2] = swing2Limit.limit;
+  a.angSpring[0] = twistLimitSpring;
+  a.angSpring[1] = a.angSpring[2] = swingLimitSpring;
+  a.projection = enableProjection;
+  a.projectionDistance = projectionDistance;
+  a.projectionAngle = projectionAngle;
+  return a;
+}
+
+Joint::Axes FixedJoint::Describe() const {
+  Axes a;
+  for (int i = 0; i < 3; ++i) {
+    a.linear[i] = JointMotion::Locked;
+    a.angular[i] = JointMotion::Locked;
+  }
+  return a;
+}
+
+// ---------------------------------------------------------------- the physics side
+
+namespace {
+
+Quat JointBasis(Vec3 axis, Vec3 secondary) {
+  Vec3 x = axis.Normalized();
+  if (x.SqrLength() == 0) x = Vec3::Right();
+  Vec3 y = secondary - x * Vec3::Dot(secondary, x);
+  y = y.Normalized();
+  if (y.SqrLength() == 0) {
+    y = Vec3::Cross(std::fabs(x.y) < 0.9f ? Vec3::Up() : Vec3::Forward(), x).Normalized();
+    y = Vec3::Cross(x, y).Normalized();
+  }
+  Vec3 z = Vec3::Cross(x, y);
+  btMatrix3x3 m(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+  btQuaternion q;
+  m.getRotation(q);
+  return FromBt(q).Normalized();
+}
+
+float ToRad(float deg) { return deg * kDeg2Rad; }
+
+}  // namespace
+
+void PhysicsWorld::SyncJoint(Joint* j) {
+  if (!j->isActiveAndEnabled() || j->IsDestroyRequested() || j->broken_) {
+    j->Release();
+    return;
+  }
+  Rigidbody* self = j->GetComponent<Rigidbody>();
+  if (!self || !self->body_ || !self->inWorld_) {
+    j->Release();
+    return;
+  }
+  Rigidbody* other = j->connectedBody.Get();
+  bool wantsOther = j->connectedBody.Get() != nullptr;
+  if (wantsOther && (!other->body_ || !other->inWorld_)) {
+    j->Release();
+    return;
+  }
+  Joint::Axes axes = j->Describe();
+  bool same = j->constraint_ && j->builtBody_ == self && j->builtConnected_ == other && axes == j->built_ &&
+              j->builtAnchor_ == j->anchor && j->builtConnectedAnchor_ == j->connectedAnchor &&
+              j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis && !j->dirty_;
+  if (same) return;
+  // A limit or drive change keeps the frames: only the first build (or a new body,
+  // anchor or axis) measures the rest pose.
+  bool keepFrames = j->constraint_ && j->builtBody_ == self && j->builtConnected_ == other &&
+                    j->builtAnchor_ == j->anchor && j->builtConnectedAnchor_ == j->connectedAnchor &&
+                    j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis;
+  Pose frameThis = j->frameThis_, frameConn = j->frameConnected_;
+  j->Release();
+  Pose poseSelf = FromBt(self->body_->getWorldTransform());
+  if (!keepFrames) {
+    Vec3 s = self->transform().lossyScale();
+    frameThis = {Vec3::Scale(j->anchor, s), JointBasis(j->axis, j->secondaryAxis)};
+    Pose worldFrame = poseSelf * frameThis;
+    if (other) {
+      Pose poseOther = FromBt(other->body_->getWorldTransform());
+      frameConn = poseOther.Inverse() * worldFrame;
+      if (!j->autoConfigureConnectedAnchor) {
+        frameConn.position = Vec3::Scale(j->connectedAnchor, other->transform().lossyScale());
+      }
+    } else {
+      frameConn = worldFrame;
+      if (!j->autoConfigureConnectedAnchor) frameConn.position = j->connectedAnchor;
+    }
+  }
+  // The physics engine measures its second body against its first: this body is the second.
+  btRigidBody& first = other ? *other->body_ : btTypedConstraint::getFixedBody();
+  auto* c = new btGeneric6DofSpring2Constraint(first, *self->body_, ToBt(frameConn), ToBt(frameThis), RO_XYZ);
+  float dt = std::max(lastDt_, 1e-4f);
+  for (int i = 0; i < 3; ++i) {
+    switch (axes.linear[i]) {
+      case JointMotion::Locked: c->setLimit(i, 0, 0); break;
+      case JointMotion::Limited: c->setLimit(i, -axes.linearLimit, axes.linearLimit); break;
+      case JointMotion::Free: c->setLimit(i, 1, -1); break;
+    }
+    int ai = 3 + i;
+    float lo = axes.angLow[i], hi = axes.angHigh[i];
+    if (i == 1) {  // the middle axis of the XYZ order must stay inside +-90 degrees
+      lo = std::max(lo, -88.0f);
+      hi = std::min(hi, 88.0f);
+    }
+    switch (axes.angular[i]) {
+      case JointMotion::Locked: c->setLimit(ai, 0, 0); break;
+      case JointMotion::Limited: c->setLimit(ai, ToRad(std::min(lo, hi)), ToRad(std::max(lo, hi))); break;
+      case JointMotion::Free: c->setLimit(ai, 1, -1); break;
+    }
+    const JointLimitSpring& ls = axes.angSpring[i];
+    if (ls.spring > 0 && axes.angular[i] == JointMotion::Limited) {
+      // A soft stop: the limit acts as a spring of the given stiffness and damping.
+      float hk = dt * ls.spring;
+      float denom = hk + std::max(ls.damper, 0.0f);
+      c->setParam(BT_CONSTRAINT_STOP_ERP, hk / denom, ai);
+      c->setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / denom, ai);
+    }
+    const JointDrive& d = axes.angDrive[i];
+    if (d.positionSpring > 0 || d.positionDamper > 0) {
+      Vec3 target = axes.targetRotation.EulerAngles();
+      float t = target[i] > 180.0f ? target[i] - 360.0f : target[i];
+      c->enableSpring(ai, true);
+      c->setStiffness(ai, d.positionSpring);
+      c->setDamping(ai, d.positionDamper);
+      c->setEquilibriumPoint(ai, ToRad(t));
+    }
+  }
+  if (std::isfinite(j->breakForce)) c->setBreakingImpulseThreshold(j->breakForce * dt);
+  impl_->world.addConstraint(c, !j->enableCollision);
+  j->constraint_ = c;
+  j->builtBody_ = self;
+  j->builtConnected_ = other;
+  j->built_ = axes;
+  j->builtAnchor_ = j->anchor;
+  j->builtConnectedAnchor_ = j->connectedAnchor;
+  j->builtAxis_ = j->axis;
+  j->builtSecondary_ = j->secondaryAxis;
+  j->frameThis_ = frameThis;
+  j->frameConnected_ = frameConn;
+  Quat connRot = other ? FromBt(other->body_->getWorldTransform().getRotation()) : Quat::Identity();
+  if (!keepFrames) j->restRelative_ = connRot.Inverse() * poseSelf.rotation;
+  j->dirty_ = false;
+}
+
+void PhysicsWorld::BuildJoint(Joint* j) { SyncJoint(j); }
+
+void PhysicsWorld::ProjectJoint(Joint* j) {
+  if (!j->constraint_ || !j->built_.projection) return;
+  Rigidbody* self = j->builtBody_;
+  Rigidbody* other = j->builtConnected_;
+  if (!self || !self->body_) return;
+  Pose ps = FromBt(self->body_->getWorldTransform());
+  Pose po = other && other->body_ ? FromBt(other->body_->getWorldTransform()) : Pose{};
+  Vec3 a = ps.TransformPoint(j->frameThis_.position);
+  Vec3 b = other ? po.TransformPoint(j->frameConnected_.position) : j->frameConnected_.position;
+  Vec3 d = a - b;
+  bool moveSelf = !self->isKinematic;
+  bool changed = false;
+  if (d.Length() > j->built_.projectionDistance) {
+    if (moveSelf) {
+      ps.position -= d;
+      changed = true;
+    } else if (other && !other->isKinematic) {
+      po.position += d;
+      btTransform t = ToBt(po);
+      other->body_->setWorldTransform(t);
+      other->body_->setInterpolationWorldTransform(t);
+      WriteBack(other);
+    }
+  }
+  bool allLocked = j->built_.angular[0] == JointMotion::Locked && j->built_.angular[1] == JointMotion::Locked &&
+                   j->built_.angular[2] == JointMotion::Locked;
+  if (allLocked && moveSelf) {
+    Quat want = (other ? po.rotation : Quat::Identity()) * j->restRelative_;
+    if (Quat::Angle(ps.rotation, want) > j->built_.projectionAngle) {
+      ps.rotation = want;
+      changed = true;
+    }
+  }
+  if (changed) {
+    btTransform t = ToBt(ps);
+    self->body_->setWorldTransform(t);
+    self->body_->setInterpolationWorldTransform(t);
+    WriteBack(self);
+  }
+}
+
+// ---------------------------------------------------------------- constant force
+
+void ConstantForce::OnCreate() { body_ = GetComponent<Rigidbody>(); }
+
+void ConstantForce::OnPhysicsStep() {
+  if (!body_) body_ = GetComponent<Rigidbody>();
+  if (!body_) return;
+  if (force.SqrLength() > 0) body_->AddForce(force);
+  if (relativeForce.SqrLength() > 0) body_->AddRelativeForce(relativeForce);
+  if (torque.SqrLength() > 0) body_->AddTorque(torque);
+  if (relativeTorque.SqrLength() > 0) body_->AddRelativeTorque(relativeTorque);
+}
+
+}  // namespace rb

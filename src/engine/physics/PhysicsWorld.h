@@ -1,0 +1,153 @@
+// The physics of one world, on Bullet: bodies, static scenery, joints, the fixed step,
+// contact callbacks and queries. The only place that knows the physics library.
+//
+// One step: refresh changed settings, shapes and filters; teleport bodies whose
+// transforms game code moved; apply the collected forces, drag and speed limits; step
+// the physics engine; write the bodies' placements back to their transforms (a
+// non-finite result is counted, logged and undone); project stretched joints; turn this
+// step's contacts into begin / stay / exit callbacks. Nothing changes the physics world
+// while the physics engine is running.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Math.h"
+#include "engine/physics/Layers.h"
+
+namespace rb {
+
+class World;
+class GameObject;
+class Rigidbody;
+class Collider;
+class Joint;
+struct PhysicsImpl;
+
+struct ContactPoint {
+  Vec3 point;
+  Vec3 normal;  // points from the other collider towards this one
+  float separation = 0;
+  Collider* thisCollider = nullptr;
+  Collider* otherCollider = nullptr;
+};
+
+// What one side of a contact is told about the other.
+struct Collision {
+  GameObject* gameObject = nullptr;  // the other object (the collider's)
+  Collider* collider = nullptr;      // the other collider
+  Rigidbody* rigidbody = nullptr;    // the other body, null for scenery
+  Collider* thisCollider = nullptr;
+  Vec3 relativeVelocity;             // other's velocity minus this one's at the first contact
+  const ContactPoint* contacts = nullptr;
+  int contactCount = 0;
+  const ContactPoint& GetContact(int i) const { return contacts[i]; }
+};
+
+struct RaycastHit {
+  Vec3 point;
+  Vec3 normal;
+  float distance = 0;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody = nullptr;
+};
+
+enum class TriggerQuery : uint8_t { Collide, Ignore };
+
+// Glue between a physics-engine object and our components.
+struct BodyProxy {
+  Rigidbody* body = nullptr;                 // null for static scenery and triggers
+  std::vector<Collider*>* colliders = nullptr;  // compound child index -> collider
+  Collider* single = nullptr;                // the collider of a single-shape object
+  Collider* ColliderFor(int childIndex) const;
+  int layer = 0;
+  uint64_t order = 0;  // creation order, for deterministic sorting
+};
+
+class PhysicsWorld {
+ public:
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  World& world() const { return world_; }
+  Vec3 gravity() const;
+  void SetGravity(const Vec3& g);
+  // Solver iterations per step (more: stiffer joints, more time).
+  void SetSolverIterations(int n);
+
+  void Step(float dt);
+
+  // Queries; the mask selects the layers seen.
+  bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,
+               LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::Collide) const;
+  // Every hit along the ray, nearest first.
+  int RaycastAll(const Vec3& origin, const Vec3& direction, std::vector<RaycastHit>& hits, float maxDistance,
+                 LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::Collide) const;
+  // A sphere swept along the ray; colliders it starts inside are not reported.
+  bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                  LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::Collide) const;
+  // Colliders touching the sphere or box, each once, in a deterministic order.
+  int OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                    LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::Collide) const;
+  int OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& rotation, std::vector<Collider*>& out,
+                 LayerMask mask = LayerMask::Everything(), TriggerQuery triggers = TriggerQuery::Collide) const;
+
+  // Stops two colliders from touching each other (or lets them again).
+  void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+
+  // Non-finite body placements found (and undone) since the world began.
+  uint64_t nanEvents() const { return nanEvents_; }
+  int bodyCount() const;
+  int contactPairCount() const;
+
+  // Used by the components.
+  void AddBody(Rigidbody* rb);
+  void RemoveBody(Rigidbody* rb);
+  void AddStatic(Collider* c);
+  void RemoveStatic(Collider* c);
+  void AddJoint(Joint* j);
+  void RemoveJoint(Joint* j);
+  void ColliderChanged(Collider* c);
+  void ForgetCollider(Collider* c);
+  float StepLength() const;
+
+ private:
+  friend class Joint;
+  friend class Rigidbody;
+  friend class Collider;
+  void SyncBody(Rigidbody* rb);
+  void RebuildBodyShape(Rigidbody* rb);
+  void SyncStatic(Collider* c);
+  void SyncJoint(Joint* j);
+  void BuildJoint(Joint* j);
+  void ProjectJoint(Joint* j);
+  void WriteBack(Rigidbody* rb);
+  void ApplyFilter(void* object, int layer, bool isTrigger);
+  void DispatchContacts();
+
+  World& world_;
+  std::unique_ptr<PhysicsImpl> impl_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> statics_;
+  std::vector<Joint*> joints_;
+  uint64_t nanEvents_ = 0;
+  uint64_t layerVersion_ = 0;
+  uint64_t nextOrder_ = 1;
+  float lastDt_ = 1.0f / 60.0f;
+};
+
+// Queries on the current world's physics.
+namespace Physics {
+PhysicsWorld& Current();
+inline bool Raycast(const Vec3& o, const Vec3& d, RaycastHit& h, float maxDist, LayerMask m = LayerMask::Everything()) {
+  return Current().Raycast(o, d, h, maxDist, m);
+}
+inline int OverlapSphere(const Vec3& c, float r, std::vector<Collider*>& out, LayerMask m = LayerMask::Everything()) {
+  return Current().OverlapSphere(c, r, out, m);
+}
+}  // namespace Physics
+
+}  // namespace rb

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/World.h"
+
+using namespace rb;
+
+namespace {
+
+struct Waiter : Component {
+  double scaledDoneAt = -1, realDoneAt = -1;
+  int steps = 0;
+  bool nestedDone = false;
+  bool finished = false;
+  Routine Scaled(float s) {
+    co_await WaitSeconds(s);
+    scaledDoneAt = world().time().realtimeSinceStartup();
+  }
+  Routine Real(float s) {
+    co_await WaitRealSeconds(s);
+    realDoneAt = world().time().realtimeSinceStartup();
+  }
+  Routine Inner() {
+    co_await NextFrame();
+    co_await NextFrame();
+    nestedDone = true;
+  }
+  Routine Outer() {
+    co_await Inner();
+    finished = nestedDone;
+  }
+  Routine CountSteps(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await NextPhysicsStep();
+      ++steps;
+    }
+  }
+};
+
+struct Fixture : ::testing::Test {
+  World world;
+  Waiter& w = world.CreateObject("w").AddComponent<Waiter>();
+  void Run(float seconds, float frame = 1.0f / 60.0f) {
+    int n = static_cast<int>(seconds / frame + 0.5f);
+    for (int i = 0; i < n; ++i) world.Step(frame);
+  }
+};
+
+}  // namespace
+
+TEST_F(Fixture, ScaledWaitsStretchAndRealWaitsDoNot) {
+  world.time().SetTimeScale(0.5f);
+  w.StartRoutine(w.Scaled(1.0f));
+  w.StartRoutine(w.Real(1.0f));
+  Run(2.5f);
+  EXPECT_NEAR(w.realDoneAt, 1.0, 0.02);
+  EXPECT_NEAR(w.scaledDoneAt, 2.0, 0.02);  // one game second at half speed
+}
+
+TEST_F(Fixture, TimeScaleZeroHoldsScaledWaitsAndPhysics) {
+  world.time().SetTimeScale(0);
+  w.StartRoutine(w.Scaled(0.1f));
+  w.StartRoutine(w.Real(0.1f));
+  w.StartRoutine(w.CountSteps(100));
+  Run(1.0f);
+  EXPECT_LT(w.scaledDoneAt, 0);
+  EXPECT_NEAR(w.realDoneAt, 0.1, 0.02);
+  EXPECT_EQ(w.steps, 0);
+  EXPECT_EQ(world.time().physicsStepCount(), 0u);
+}
+
+TEST_F(Fixture, SlowMotionStepsTwiceAsOftenPerGameSecond) {
+  world.time().SetTimeScale(0.5f);
+  world.time().SetFixedDeltaTime(1.0f / 120.0f);
+  w.StartRoutine(w.CountSteps(1000));
+  Run(1.0f);  // one real second = half a game second = 60 steps of 1/120 s
+  EXPECT_NEAR(w.steps, 60, 1);
+}
+
+TEST_F(Fixture, RoutinesStopWithTheirOwnerOrTheirHandle) {
+  RoutineHandle h = w.StartRoutine(w.Scaled(0.5f));
+  EXPECT_TRUE(w.IsRoutineRunning(h));
+  w.StopRoutine(h);
+  Run(1.0f);
+  EXPECT_LT(w.scaledDoneAt, 0);
+  w.StartRoutine(w.Scaled(0.5f));
+  w.SetEnabled(false);  // disabling stops it
+  Run(1.0f);
+  EXPECT_LT(w.scaledDoneAt, 0);
+  w.SetEnabled(true);
+  w.StartRoutine(w.CountSteps(1000));
+  world.Destroy(&w.gameObject());
+  Run(0.1f);
+  EXPECT_EQ(world.routines().Count(), 0u);
+}
+
+TEST_F(Fixture, NestedRoutinesRunToTheirEnd) {
+  w.StartRoutine(w.Outer());
+  EXPECT_FALSE(w.finished);
+  Run(0.1f);
+  EXPECT_TRUE(w.finished);
+}
+
+TEST_F(Fixture, TweensMoveAndEndWithTheirTarget) {
+  float value = 0;
+  TweenSpec spec;
+  spec.duration = 1.0f;
+  spec.ease = Ease::Linear;
+  bool done = false;
+  auto h = world.tweens().Start(spec, [&](float p) { value = p * 10; });
+  world.tweens().OnComplete(h, [&] { done = true; });
+  Run(0.5f);
+  EXPECT_NEAR(value, 5, 0.3);
+  Run(0.6f);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(value, 10);
+  GameObject& target = world.CreateObject("t");
+  auto h2 = world.tweens().Start(spec, [&](float) {}, Ref<Object>(&target));
+  world.Destroy(&target);
+  Run(0.1f);
+  EXPECT_FALSE(world.tweens().IsActive(h2));
+}
