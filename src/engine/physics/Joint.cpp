@@ -203,7 +203,9 @@ void PhysicsWorld::SyncJoint(Joint* j) {
     }
     switch (axes.angular[i]) {
       case JointMotion::Locked: c->setLimit(ai, 0, 0); break;
-      case JointMotion::Limited: c->setLimit(ai, ToRad(std::min(lo, hi)), ToRad(std::max(lo, hi))); break;
+      // The physics engine counts angles the other way round from ours (right-handed about
+      // the joint's axes), so limits and targets change sign on the way in.
+      case JointMotion::Limited: c->setLimit(ai, -ToRad(std::max(lo, hi)), -ToRad(std::min(lo, hi))); break;
       case JointMotion::Free: c->setLimit(ai, 1, -1); break;
     }
     const JointLimitSpring& ls = axes.angSpring[i];
@@ -221,7 +223,7 @@ void PhysicsWorld::SyncJoint(Joint* j) {
       c->enableSpring(ai, true);
       c->setStiffness(ai, d.positionSpring);
       c->setDamping(ai, d.positionDamper);
-      c->setEquilibriumPoint(ai, ToRad(t));
+      c->setEquilibriumPoint(ai, -ToRad(t));
     }
   }
   if (std::isfinite(j->breakForce)) c->setBreakingImpulseThreshold(j->breakForce * dt);

@@ -516,6 +516,9 @@ void PhysicsWorld::Step(float dt) {
   }
   for (size_t i = 0; i < statics_.size(); ++i) SyncStatic(statics_[i]);
   for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(joints_[i]);
+  // Project before the solver sees a big joint error (a teleport of one side), so it does
+  // not turn that error into a violent velocity.
+  for (size_t i = 0; i < joints_.size(); ++i) ProjectJoint(joints_[i]);
   layerVersion_ = layers::Version();
 
   // 2. The physics engine itself.
