@@ -1,0 +1,108 @@
+#include "Options.h"
+
+#include <charconv>
+
+namespace ragbrawl {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& s, T& out) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  auto r = std::from_chars(b, e, out);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--silent") {
+      o.silent = true;
+    } else if (a == "--seed") {
+      const std::string* v = value("--seed");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.seed)) {
+        error = "--seed wants a whole number, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.seedGiven = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("--frames");
+      if (!v) return std::nullopt;
+      if (!ParseNumber(*v, o.frames) || o.frames < 0) {
+        error = "--frames wants a number of frames (0 or more), not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--screenshot") {
+      const std::string* v = value("--screenshot");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("--data-dir");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--size") {
+      const std::string* v = value("--size");
+      if (!v) return std::nullopt;
+      size_t x = v->find('x');
+      if (x == std::string::npos || !ParseNumber(v->substr(0, x), o.width) ||
+          !ParseNumber(v->substr(x + 1), o.height) || o.width < 160 || o.height < 120 || o.width > 8192 ||
+          o.height > 8192) {
+        error = "--size wants WIDTHxHEIGHT in pixels, e.g. 1280x720, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--demo") {
+      const std::string* v = value("--demo");
+      if (!v) return std::nullopt;
+      o.demo = *v;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string UsageText() {
+  return R"(Usage: ragbrawl [options]
+
+A physics stickman fighting game.
+
+Options:
+  --help               show this text and exit
+  --version            show the version and exit
+  --headless           run with no window and no sound (draws offscreen when asked to)
+  --fullscreen         open the window full screen
+  --size WxH           window (or offscreen frame) size in pixels, default 1280x720
+  --silent             no sound even with a window
+  --seed N             seed of the game's random numbers (same seed, same game)
+  --frames N           run N frames, then exit 0
+  --screenshot FILE    save the last frame as a PNG (works headless)
+  --data-dir DIR       keep the player's profile in DIR (default: $RAGBRAWL_DATA_DIR,
+                       else $XDG_DATA_HOME/ragbrawl, else ~/.local/share/ragbrawl)
+  --demo NAME          open a demo scene: physics
+)";
+}
+
+std::string VersionText() { return "ragbrawl 0.1.0"; }
+
+}  // namespace ragbrawl

@@ -1,0 +1,31 @@
+// Command-line options of the ragbrawl program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ragbrawl {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool fullscreen = false;
+  bool silent = false;
+  uint64_t seed = 1;
+  bool seedGiven = false;
+  int64_t frames = -1;
+  int width = 1280, height = 720;
+  std::string screenshot;
+  std::string dataDir;
+  std::string demo;  // which demo scene: "physics" (the default until the game runs)
+};
+
+// Parses argv; on a bad argument returns nothing and writes the reason to `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+std::string VersionText();
+
+}  // namespace ragbrawl

@@ -1,0 +1,136 @@
+#include "engine/runtime/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/audio/SoundSet.h"
+#include "engine/runtime/Renderers.h"
+#include "engine/runtime/Services.h"
+
+namespace rb {
+
+namespace {
+std::atomic<bool> gInterrupted{false};
+void OnSignal(int) { gInterrupted = true; }
+}  // namespace
+
+Services& Services::Get() {
+  static Services s;
+  return s;
+}
+
+Application::Application(AppConfig config) : config_(std::move(config)), world_(std::make_unique<World>()) {}
+
+Application::~Application() {
+  Services& s = Services::Get();
+  if (s.render == render_.get()) s = Services{};
+  world_.reset();  // components first: they may still talk to the devices
+  render_.reset();
+  audio_.Close();
+}
+
+bool Application::Init() {
+  RenderConfig rc;
+  rc.width = config_.width;
+  rc.height = config_.height;
+  rc.fullscreen = config_.fullscreen;
+  rc.vsync = config_.vsync;
+  rc.headless = config_.headless;
+  render_ = RenderDevice::Create(rc);
+  if (!render_ && !config_.headless) {
+    log::Warn("No window could be opened (no display?); running headless instead");
+    config_.headless = true;
+    rc.headless = true;
+    render_ = RenderDevice::Create(rc);
+  }
+  if (!render_) {
+    log::Error("Nothing can be drawn, not even offscreen");
+    return false;
+  }
+  audio_.Open(config_.headless || config_.silent);
+  std::string content = resources::ContentDir();
+  int sprites = sprites_.LoadFolder(content + "/sprites");
+  int sounds = LoadSoundSet(audio_, content + "/sounds");
+  log::Info("Loaded {} sprites and {} sounds from {}", sprites, sounds, content);
+  input_.SetWindowSize(render_->Width(), render_->Height());
+  input_.onQuit.Add([this] { quit_ = true; });
+  input_.onResize.Add([this](int w, int h) {
+    if (render_) render_->OnResize(w, h);
+  });
+  input_.onMinimizedChanged.Add([this](bool minimized) {
+    paused_ = minimized;
+    audio_.PauseAll(minimized);
+  });
+  Services& s = Services::Get();
+  s.audio = &audio_;
+  s.input = &input_;
+  s.sprites = &sprites_;
+  s.render = render_.get();
+  s.headless = config_.headless;
+  return true;
+}
+
+void Application::StepFrame(float realDt, bool draw) {
+  input_.PumpEvents();
+  input_.BeginFrame();
+  onFrameStart.Invoke();
+  world_->Step(realDt);
+  audio_.Update(realDt);
+  if (draw) Draw();
+  world_->RunEndOfFrame();
+  ++frames_;
+}
+
+void Application::Draw() {
+  if (!render_) return;
+  Camera* cam = Camera::main();
+  render_->BeginFrame(cam ? cam->backgroundColor : Color(0.1f, 0.12f, 0.16f, 1));
+  RenderSystem::Get().DrawWorld(render_->GetCanvas(), static_cast<float>(render_->Width()),
+                                static_cast<float>(render_->Height()), &sprites_);
+  render_->EndFrame();
+  onFrameDrawn.Invoke();
+}
+
+bool Application::SaveScreenshot(const std::string& path) {
+  if (!render_) return false;
+  if (!render_->SavePng(path)) return false;
+  log::Info("Saved the frame to {}", path);
+  return true;
+}
+
+int Application::Run() {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  uint64_t last = SDL_GetPerformanceCounter();
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool wantShot = !config_.screenshot.empty();
+  while (!quit_ && !gInterrupted) {
+    if (config_.frames >= 0 && static_cast<int64_t>(frames_) >= config_.frames) break;
+    bool lastFrame = config_.frames >= 0 && static_cast<int64_t>(frames_) + 1 >= config_.frames;
+    float dt;
+    if (config_.headless) {
+      dt = config_.headlessFrameTime;
+    } else {
+      uint64_t now = SDL_GetPerformanceCounter();
+      dt = static_cast<float>((now - last) / freq);
+      last = now;
+      dt = std::clamp(dt, 0.0f, 0.25f);
+      if (paused_) dt = 0;  // the game clock stands still in the background
+    }
+    bool draw = !config_.headless || config_.drawEveryFrame || (lastFrame && wantShot);
+    StepFrame(dt, draw);
+    if (!config_.headless && paused_) SDL_Delay(50);
+  }
+  if (wantShot) {
+    if (frames_ == 0 || config_.frames < 0) Draw();
+    if (!SaveScreenshot(config_.screenshot)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace rb

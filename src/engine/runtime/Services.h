@@ -1,0 +1,23 @@
+// The platform services of the running program, for game code that plays sounds, reads
+// controls or looks up sprites. Headless runs and tests have them too (silent sound,
+// injected input).
+#pragma once
+
+namespace rb {
+
+class AudioDevice;
+class Input;
+class SpriteLibrary;
+class RenderDevice;
+
+struct Services {
+  AudioDevice* audio = nullptr;
+  Input* input = nullptr;
+  SpriteLibrary* sprites = nullptr;
+  RenderDevice* render = nullptr;  // null when nothing is drawn
+  bool headless = true;
+
+  static Services& Get();
+};
+
+}  // namespace rb
