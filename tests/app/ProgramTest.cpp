@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+};
+
+// Runs the game program with arguments; stdout and stderr together.
+Result RunProgram(const std::string& args) {
+  std::string cmd = std::string(RB_PROGRAM) + " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+  int st = pclose(p);
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("ragbrawl-test-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+}  // namespace
+
+TEST(Program, HelpVersionAndBadOptions) {
+  Result help = RunProgram("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
+  Result v = RunProgram("--version");
+  EXPECT_EQ(v.code, 0);
+  EXPECT_NE(v.out.find("ragbrawl"), std::string::npos);
+  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10"}) {
+    Result r = RunProgram(bad);
+    EXPECT_EQ(r.code, 2) << bad;
+    EXPECT_NE(r.out.find("Usage"), std::string::npos) << bad;
+  }
+}
+
+TEST(Program, HeadlessRunSavesAScreenshotOfTheScene) {
+  fs::path dir = TempDir("shot");
+  fs::path png = dir / "out.png";
+  Result r = RunProgram("--headless --frames 300 --screenshot " + png.string() + " --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  rb::Image img;
+  ASSERT_TRUE(rb::LoadPng(png.string(), img));
+  EXPECT_EQ(img.width, 1280);
+  EXPECT_EQ(img.height, 720);
+  // The scene is drawn: far more than the background's colour is on screen.
+  int differ = 0;
+  uint32_t bg = img.Argb(5, 5);
+  for (int y = 0; y < img.height; y += 8) {
+    for (int x = 0; x < img.width; x += 8) differ += img.Argb(x, y) != bg;
+  }
+  EXPECT_GT(differ, 1000);
+  EXPECT_TRUE(fs::exists(dir / "data" / "profile.db"));
+  fs::remove_all(dir);
+}
