@@ -1,0 +1,318 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Log.h"
+#include "engine/audio/PitchCache.h"
+#include "engine/audio/Resample.h"
+
+namespace rb {
+
+namespace {
+// SDL_mixer is one global mixer; only one device may drive it.
+bool gMixerTaken = false;
+constexpr size_t kChunkCacheBytes = 32u << 20;
+constexpr int kFirstChannels = 16;
+constexpr double kEndSlack = 1e-5;  // float frame times summed up fall a hair short of a clip's length
+
+float SanePitch(float pitch) {
+  if (!std::isfinite(pitch) || pitch <= 0) {
+    log::Warn("audio: pitch {} cannot be played; played at 1", pitch);
+    return 1.0f;
+  }
+  return std::clamp(pitch, 0.1f, 10.0f);
+}
+
+float SaneVolume(float volume) {
+  if (!std::isfinite(volume)) {
+    log::Warn("audio: volume {} is not a number; played at 1", volume);
+    return 1.0f;
+  }
+  return std::max(volume, 0.0f);
+}
+}  // namespace
+
+struct AudioDevice::Clip {
+  std::string name;
+  std::vector<float> samples;
+  int sampleRate = 0;
+};
+
+struct AudioDevice::Voice {
+  uint32_t generation = 0;
+  bool active = false;
+  int32_t clip = -1;
+  PlayParams params;
+  double remaining = 0;  // silent mode: seconds left at this pitch
+  audio::PitchCache::Entry* chunk = nullptr;
+};
+
+struct AudioDevice::Mixer {
+  audio::PitchCache cache{kChunkCacheBytes, [](void* h) { Mix_FreeChunk(static_cast<Mix_Chunk*>(h)); }};
+};
+
+AudioDevice::AudioDevice() = default;
+
+AudioDevice::~AudioDevice() { Close(); }
+
+bool AudioDevice::Open(bool silent) {
+  Close();
+  if (silent) return false;
+  if (gMixerTaken) {
+    log::Warn("audio: another audio device already owns the mixer; this one runs silent");
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    log::Warn("audio: no sound device ({}); running silent", SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, 1024) < 0) {
+    log::Warn("audio: could not open the sound device ({}); running silent", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  int freq = kOutputRate, channels = 2;
+  Uint16 format = AUDIO_S16SYS;
+  Mix_QuerySpec(&freq, &format, &channels);
+  outputRate_ = freq > 0 ? freq : kOutputRate;
+  outputChannels_ = std::max(channels, 1);
+  Mix_AllocateChannels(std::max<int>(kFirstChannels, static_cast<int>(voices_.size())));
+  voices_.resize(static_cast<size_t>(Mix_AllocateChannels(-1)));
+  // SDL_mixer marks a paused channel with the tick count of the pause, so a pause in the
+  // first millisecond after SDL started (tick 0) would not hold. Wait that millisecond out.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
+  mixer_ = std::make_unique<Mixer>();
+  gMixerTaken = true;
+  silent_ = false;
+  log::Info("audio: sound device open at {} Hz, {} channels", outputRate_, outputChannels_);
+  return true;
+}
+
+void AudioDevice::Close() {
+  StopAll();
+  if (mixer_) {
+    Mix_HaltChannel(-1);
+    mixer_->cache.Clear();  // frees the chunks while the mixer still exists
+    mixer_.reset();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gMixerTaken = false;
+  }
+  silent_ = true;
+  outputRate_ = kOutputRate;
+  outputChannels_ = 2;
+}
+
+ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, int sampleRate) {
+  if (name.empty()) {
+    log::Error("audio: a clip without a name was not added");
+    return {};
+  }
+  if (monoSamples.empty() || sampleRate < 1000 || sampleRate > 384000) {
+    log::Error("audio: clip '{}' has {} samples at {} Hz; not added", name, monoSamples.size(), sampleRate);
+    return {};
+  }
+  int bad = 0;
+  for (float& s : monoSamples) {
+    if (!std::isfinite(s)) { s = 0.0f; ++bad; }
+    s = std::clamp(s, -1.0f, 1.0f);
+  }
+  if (bad > 0) log::Warn("audio: clip '{}' had {} samples that were not numbers; silenced them", name, bad);
+
+  if (ClipId existing = FindClip(name); existing.IsValid()) {
+    Clip& c = clips_[existing.index];
+    c.samples = std::move(monoSamples);
+    c.sampleRate = sampleRate;
+    if (mixer_) mixer_->cache.DropClip(existing.index);
+    return existing;
+  }
+  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate});
+  return {static_cast<int32_t>(clips_.size() - 1)};
+}
+
+ClipId AudioDevice::FindClip(std::string_view name) const {
+  for (size_t i = 0; i < clips_.size(); ++i) {
+    if (clips_[i].name == name) return {static_cast<int32_t>(i)};
+  }
+  return {};
+}
+
+size_t AudioDevice::ClipCount() const { return clips_.size(); }
+
+float AudioDevice::ClipDuration(ClipId clip) const {
+  if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return 0.0f;
+  const Clip& c = clips_[clip.index];
+  return static_cast<float>(c.samples.size()) / static_cast<float>(c.sampleRate);
+}
+
+bool AudioDevice::Held(const Voice& v) const { return paused_ && !v.params.ignorePause; }
+
+bool AudioDevice::ChannelBusy(int slot) const { return mixer_ && Mix_Playing(slot) != 0; }
+
+int AudioDevice::FreeSlot() {
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    const int slot = static_cast<int>(i);
+    if (voices_[i].active && mixer_ && !ChannelBusy(slot)) Finish(slot);  // ended, not yet collected
+    if (!voices_[i].active && !ChannelBusy(slot)) return slot;
+  }
+  if (voices_.size() >= static_cast<size_t>(kMaxVoices)) return -1;
+  const int first = static_cast<int>(voices_.size());
+  const int grown = std::min(kMaxVoices, std::max(kFirstChannels, first * 2));
+  if (mixer_ && Mix_AllocateChannels(grown) != grown) log::Warn("audio: could not grow to {} mixing channels", grown);
+  voices_.resize(static_cast<size_t>(mixer_ ? Mix_AllocateChannels(-1) : grown));
+  return first < static_cast<int>(voices_.size()) ? first : -1;
+}
+
+VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
+  if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return {};
+  PlayParams p = params;
+  p.pitch = SanePitch(p.pitch);
+  p.volume = SaneVolume(p.volume);
+  const int slot = FreeSlot();
+  if (slot < 0) {
+    if (!warnedFull_) log::Warn("audio: all {} voices are busy; dropping new sounds", kMaxVoices);
+    warnedFull_ = true;
+    return {};
+  }
+  warnedFull_ = false;
+
+  // The cache key rounds the pitch; the silent length uses the same rounded pitch so both
+  // modes agree on when a voice ends.
+  const float pitch = static_cast<float>(audio::PitchCache::PitchPercent(p.pitch)) / 100.0f;
+  Voice& v = voices_[slot];
+  v.generation = nextGeneration_++;
+  if (nextGeneration_ == 0) nextGeneration_ = 1;
+  v.active = true;
+  v.clip = clip.index;
+  v.params = p;
+  v.remaining = ClipDuration(clip) / pitch;
+  v.chunk = nullptr;
+  const VoiceId id{static_cast<uint32_t>(slot), v.generation};
+  if (!mixer_) return id;
+
+  const Clip& c = clips_[clip.index];
+  v.chunk = mixer_->cache.Acquire(clip.index, pitch, [&] {
+    return audio::ResampleToS16(c.samples, c.sampleRate, pitch, outputRate_, outputChannels_);
+  });
+  if (!v.chunk->handle) {
+    v.chunk->handle = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(v.chunk->pcm.data()),
+                                        static_cast<Uint32>(v.chunk->pcm.size() * sizeof(int16_t)));
+  }
+  ApplyVolume(slot);
+  if (!v.chunk->handle || Mix_PlayChannel(slot, static_cast<Mix_Chunk*>(v.chunk->handle), p.loop ? -1 : 0) < 0) {
+    log::Warn("audio: could not play clip '{}' ({})", c.name, Mix_GetError());
+    Finish(slot);
+    return {};
+  }
+  if (Held(v)) Mix_Pause(slot);
+  return id;
+}
+
+AudioDevice::Voice* AudioDevice::Find(VoiceId id) {
+  if (!id.IsValid() || id.slot >= voices_.size()) return nullptr;
+  Voice& v = voices_[id.slot];
+  return v.active && v.generation == id.generation ? &v : nullptr;
+}
+
+const AudioDevice::Voice* AudioDevice::Find(VoiceId id) const {
+  return const_cast<AudioDevice*>(this)->Find(id);
+}
+
+void AudioDevice::Finish(int slot) {
+  Voice& v = voices_[slot];
+  if (mixer_) {
+    Mix_HaltChannel(slot);
+    mixer_->cache.Release(v.chunk);
+  }
+  v.chunk = nullptr;
+  v.active = false;
+}
+
+void AudioDevice::Stop(VoiceId voice) {
+  if (Find(voice)) Finish(static_cast<int>(voice.slot));
+}
+
+bool AudioDevice::IsPlaying(VoiceId voice) const {
+  if (!Find(voice)) return false;
+  return !mixer_ || Mix_Playing(static_cast<int>(voice.slot)) != 0;
+}
+
+void AudioDevice::SetVolume(VoiceId voice, float volume) {
+  Voice* v = Find(voice);
+  if (!v) return;
+  v->params.volume = SaneVolume(volume);
+  ApplyVolume(static_cast<int>(voice.slot));
+}
+
+float AudioDevice::GainOf(const Voice& v) const { return v.params.volume * groups_.Gain(v.params.group); }
+
+float AudioDevice::VoiceGain(VoiceId voice) const {
+  const Voice* v = Find(voice);
+  return v ? GainOf(*v) : 0.0f;
+}
+
+void AudioDevice::ApplyVolume(int slot) {
+  if (!mixer_) return;
+  // Gains above 1 (groups boosted above 0 dB) cannot be louder than the chunk itself.
+  const float gain = std::clamp(GainOf(voices_[slot]), 0.0f, 1.0f);
+  Mix_Volume(slot, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+}
+
+void AudioDevice::PauseAll(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!mixer_) return;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    const Voice& v = voices_[i];
+    if (!v.active || v.params.ignorePause) continue;
+    if (paused) Mix_Pause(static_cast<int>(i));
+    else Mix_Resume(static_cast<int>(i));
+  }
+}
+
+void AudioDevice::StopAll() {
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].active) Finish(static_cast<int>(i));
+  }
+}
+
+void AudioDevice::Update(float realDt) {
+  const double dt = realDt > 0 ? realDt : 0.0;  // also drops NaN
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    Voice& v = voices_[i];
+    if (!v.active) continue;
+    const int slot = static_cast<int>(i);
+    if (mixer_) {
+      if (!ChannelBusy(slot)) Finish(slot);
+      continue;
+    }
+    if (Held(v) || v.params.loop) continue;
+    v.remaining -= dt;
+    if (v.remaining <= kEndSlack) Finish(slot);
+  }
+}
+
+int AudioDevice::ActiveVoiceCount() const {
+  int n = 0;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].active && (!mixer_ || ChannelBusy(static_cast<int>(i)))) ++n;
+  }
+  return n;
+}
+
+GroupId AudioDevice::CreateGroup(std::string name, GroupId parent) { return groups_.Create(std::move(name), parent); }
+
+void AudioDevice::SetGroupDb(GroupId group, float db) {
+  if (!groups_.SetDb(group, db) || !mixer_) return;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].active && groups_.IsWithin(voices_[i].params.group, group)) ApplyVolume(static_cast<int>(i));
+  }
+}
+
+size_t AudioDevice::CachedChunkBytes() const { return mixer_ ? mixer_->cache.Bytes() : 0; }
+
+}  // namespace rb

@@ -1,0 +1,151 @@
+// SDL's events turned into the Inject... calls of Input, so the same state machine serves
+// the real devices, the tests and the autopilot.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlCodes.h"
+
+namespace rb {
+
+Input::~Input() {
+  for (const Controller& c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c.handle));
+  controllers_.clear();
+  if (ownsPadSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void Input::PumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!padsTried_) {
+    padsTried_ = true;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+      // SDL then reports the pads already plugged in as "added" events.
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) ownsPadSubsystem_ = true;
+      else log::Warn("input: gamepads unavailable ({})", SDL_GetError());
+    }
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(&e);
+}
+
+void Input::SetScancode(int scancode, bool down) {
+  if (scancode < 0 || scancode >= static_cast<int>(scancodeDown_.size())) return;
+  const Key key = input::KeyFromScancode(scancode);
+  if (key == Key::None || scancodeDown_[scancode] == down) return;
+  scancodeDown_[scancode] = down;
+  uint8_t& held = scancodesHeld_[static_cast<size_t>(key)];
+  held = down ? held + 1 : (held > 0 ? held - 1 : 0);
+  InjectKey(key, held > 0);
+}
+
+void Input::OpenController(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (std::any_of(controllers_.begin(), controllers_.end(), [&](const Controller& c) { return c.instanceId == id; })) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    log::Warn("input: could not open gamepad {} ({})", deviceIndex, SDL_GetError());
+    return;
+  }
+  controllers_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), pad});
+  const char* name = SDL_GameControllerName(pad);
+  log::Info("input: gamepad '{}' connected", name ? name : "?");
+}
+
+void Input::CloseController(int instanceId) {
+  for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
+    if (it->instanceId != instanceId) continue;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
+    controllers_.erase(it);
+    log::Info("input: gamepad disconnected");
+    break;
+  }
+  RemovePad(instanceId);  // what it held is let go
+}
+
+void Input::HandleEvent(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  switch (e.type) {
+    case SDL_QUIT: onQuit(); break;
+
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat) SetScancode(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+      break;
+
+    // Touches also arrive as made-up mouse events; the finger events already cover them.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      InjectMouseButton(e.button.button, down);
+      const Vec2 pos(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT) InjectPointer(kMouseId, pos, down);
+      else mousePos_ = pos;
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      InjectPointer(kMouseId, Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                    (e.motion.state & SDL_BUTTON_LMASK) != 0);
+      break;
+
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      int w = windowWidth_, h = windowHeight_;
+      if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
+      InjectPointer(static_cast<int64_t>(e.tfinger.fingerId), Vec2(e.tfinger.x * w, e.tfinger.y * h),
+                    e.type != SDL_FINGERUP);
+      break;
+    }
+
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto b = input::PadButtonFromSdl(e.cbutton.button)) {
+        InjectPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (auto a = input::PadAxisFromSdl(e.caxis.axis)) InjectPadAxis(*a, e.caxis.value / 32767.0f, e.caxis.which);
+      break;
+
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          SetWindowSize(e.window.data1, e.window.data2);
+          onResize(e.window.data1, e.window.data2);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          if (!focused_) { focused_ = true; onFocusChanged(true); }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // Keys let go while the window is away would stay held for ever.
+          ReleaseDevices();
+          if (focused_) { focused_ = false; onFocusChanged(false); }
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (!minimized_) { minimized_ = true; onMinimizedChanged(true); }
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          if (minimized_) { minimized_ = false; onMinimizedChanged(false); }
+          break;
+        default: break;
+      }
+      break;
+    // Phones send the app to the background instead of minimizing a window.
+    case SDL_APP_DIDENTERBACKGROUND:
+      if (!minimized_) { minimized_ = true; onMinimizedChanged(true); }
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (minimized_) { minimized_ = false; onMinimizedChanged(false); }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace rb

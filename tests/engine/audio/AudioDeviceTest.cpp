@@ -1,0 +1,234 @@
+// Clips, voices, pause and groups of the audio device: silent mode as headless runs use it,
+// and the real SDL_mixer path on SDL's dummy sound driver.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "core/Log.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace rb {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class SilentDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device.Open(true);
+    halfSecond = device.AddClip("half", std::vector<float>(11025, 0.25f), 22050);
+  }
+  int FramesUntilDone(VoiceId v, int limit = 1000) {
+    for (int f = 0; f < limit; ++f) {
+      if (!device.IsPlaying(v)) return f;
+      device.Update(kFrame);
+    }
+    return limit;
+  }
+  AudioDevice device;
+  ClipId halfSecond;
+};
+
+TEST_F(SilentDevice, VoiceEndsAfterItsClipAtItsPitch) {
+  EXPECT_TRUE(device.IsSilent());
+  EXPECT_FLOAT_EQ(device.ClipDuration(halfSecond), 0.5f);
+  struct Case {
+    float pitch;
+    int frames;
+  };
+  for (Case c : {Case{1.0f, 30}, Case{2.0f, 15}, Case{0.5f, 60}, Case{1.2f, 25}}) {
+    const VoiceId v = device.Play(halfSecond, {.pitch = c.pitch});
+    EXPECT_EQ(FramesUntilDone(v), c.frames) << c.pitch;
+  }
+  EXPECT_EQ(device.ActiveVoiceCount(), 0);
+}
+
+TEST_F(SilentDevice, LoopsRunUntilStopped) {
+  const VoiceId v = device.Play(halfSecond, {.loop = true});
+  EXPECT_EQ(FramesUntilDone(v, 600), 600);
+  device.Stop(v);
+  EXPECT_FALSE(device.IsPlaying(v));
+}
+
+TEST_F(SilentDevice, PauseHoldsVoicesExceptThoseThatIgnoreIt) {
+  const VoiceId fight = device.Play(halfSecond);
+  const VoiceId menu = device.Play(halfSecond, {.ignorePause = true});
+  for (int f = 0; f < 15; ++f) device.Update(kFrame);
+  device.PauseAll(true);
+  const VoiceId startedWhilePaused = device.Play(halfSecond);
+  for (int f = 0; f < 100; ++f) device.Update(kFrame);
+  EXPECT_TRUE(device.IsPlaying(fight));
+  EXPECT_TRUE(device.IsPlaying(startedWhilePaused));
+  EXPECT_FALSE(device.IsPlaying(menu));
+
+  device.PauseAll(false);
+  EXPECT_EQ(FramesUntilDone(fight), 15);  // the half it had left
+  EXPECT_TRUE(device.IsPlaying(startedWhilePaused));
+  EXPECT_EQ(FramesUntilDone(startedWhilePaused), 15);
+}
+
+TEST_F(SilentDevice, StaleAndInvalidIdsAreIgnored) {
+  const VoiceId old = device.Play(halfSecond, {.volume = 0.5f});
+  device.Stop(old);
+  const VoiceId fresh = device.Play(halfSecond, {.volume = 0.8f});
+  ASSERT_EQ(fresh.slot, old.slot) << "the freed slot is reused";
+  EXPECT_NE(fresh, old);
+
+  device.Stop(old);
+  device.SetVolume(old, 0.1f);
+  EXPECT_FALSE(device.IsPlaying(old));
+  EXPECT_EQ(device.VoiceGain(old), 0.0f);
+  EXPECT_TRUE(device.IsPlaying(fresh));
+  EXPECT_FLOAT_EQ(device.VoiceGain(fresh), 0.8f);
+
+  for (VoiceId bogus : {VoiceId{}, VoiceId{9999, 1}, VoiceId{fresh.slot, fresh.generation + 7}}) {
+    device.Stop(bogus);
+    device.SetVolume(bogus, 0);
+    EXPECT_FALSE(device.IsPlaying(bogus));
+  }
+  EXPECT_TRUE(device.IsPlaying(fresh));
+  EXPECT_FALSE(device.Play(ClipId{}).IsValid());
+  EXPECT_FALSE(device.Play(ClipId{99}).IsValid());
+}
+
+TEST_F(SilentDevice, GroupLevelsReachPlayingVoicesAtOnce) {
+  const GroupId master = device.CreateGroup("master");
+  const GroupId effects = device.CreateGroup("effects", master);
+  const VoiceId v = device.Play(halfSecond, {.volume = 0.5f, .group = effects});
+  const VoiceId ungrouped = device.Play(halfSecond, {.volume = 0.5f});
+  device.SetGroupDb(master, -6.0206f);
+  EXPECT_NEAR(device.VoiceGain(v), 0.25f, 1e-4f);
+  device.SetGroupDb(effects, -80);
+  EXPECT_EQ(device.VoiceGain(v), 0.0f);
+  EXPECT_TRUE(device.IsPlaying(v)) << "a silenced voice still plays on";
+  EXPECT_FLOAT_EQ(device.VoiceGain(ungrouped), 0.5f);
+  EXPECT_EQ(device.FindGroup("effects"), effects);
+  EXPECT_FLOAT_EQ(device.GetGroupDb(effects), -80);
+}
+
+TEST_F(SilentDevice, StopAllStopsEveryVoiceAndTheVoiceCountIsCapped) {
+  log::Capture cap;
+  int started = 0;
+  for (int i = 0; i < AudioDevice::kMaxVoices + 10; ++i) started += device.Play(halfSecond, {.ignorePause = i % 2 == 0}).IsValid();
+  EXPECT_EQ(started, AudioDevice::kMaxVoices);
+  EXPECT_EQ(cap.Count("voices are busy"), 1);
+  device.StopAll();
+  EXPECT_EQ(device.ActiveVoiceCount(), 0);
+  EXPECT_TRUE(device.Play(halfSecond).IsValid());
+}
+
+TEST_F(SilentDevice, BadClipsAndParamsAreLoggedAndRepaired) {
+  log::Capture cap;
+  EXPECT_FALSE(device.AddClip("", {0.1f}, 22050).IsValid());
+  EXPECT_FALSE(device.AddClip("empty", {}, 22050).IsValid());
+  EXPECT_FALSE(device.AddClip("slow", {0.1f}, 0).IsValid());
+  EXPECT_EQ(cap.Count("error") + cap.Count("not added"), 3) << cap.Text();
+  EXPECT_FALSE(device.FindClip("empty").IsValid());
+
+  const ClipId nan = device.AddClip("nan", {0.1f, std::nanf(""), INFINITY}, 22050);
+  EXPECT_TRUE(nan.IsValid());
+  EXPECT_TRUE(cap.Contains("2 samples that were not numbers"));
+
+  // A new clip under an old name replaces it.
+  EXPECT_EQ(device.AddClip("half", std::vector<float>(22050, 0.0f), 22050), halfSecond);
+  EXPECT_FLOAT_EQ(device.ClipDuration(halfSecond), 1.0f);
+  EXPECT_EQ(device.ClipCount(), 2u);
+
+  const VoiceId v = device.Play(halfSecond, {.volume = std::nanf(""), .pitch = -3});
+  EXPECT_FLOAT_EQ(device.VoiceGain(v), 1.0f);
+  EXPECT_TRUE(cap.Contains("volume nan is not a number"));
+  EXPECT_TRUE(cap.Contains("pitch -3 cannot be played"));
+  EXPECT_EQ(FramesUntilDone(v), 60) << "played at pitch 1";
+  EXPECT_EQ(FramesUntilDone(device.Play(halfSecond, {.pitch = 50})), 6) << "clamped to 10x";
+}
+
+// SDL's dummy driver consumes sound at the real rate without a sound card.
+class DummyDriverDevice : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+  void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(DummyDriverDevice, DrivesSdlMixerChannels) {
+  AudioDevice device;
+  ASSERT_TRUE(device.Open(false)) << SDL_GetError();
+  EXPECT_FALSE(device.IsSilent());
+  const ClipId clip = device.AddClip("tone", std::vector<float>(44100, 0.5f), 44100);
+  const GroupId effects = device.CreateGroup("effects");
+
+  const VoiceId v = device.Play(clip, {.volume = 0.5f, .pitch = 1.004f, .loop = true, .group = effects});
+  ASSERT_TRUE(device.IsPlaying(v));
+  const int channel = static_cast<int>(v.slot);
+  EXPECT_TRUE(Mix_Playing(channel));
+  EXPECT_EQ(Mix_Volume(channel, -1), 64);
+  device.SetGroupDb(effects, -6.0206f);
+  EXPECT_EQ(Mix_Volume(channel, -1), 32) << "group change reaches the playing channel";
+
+  // 1.004 and 0.996 both round to 100 % and share one resampled chunk.
+  const size_t bytes = device.CachedChunkBytes();
+  EXPECT_EQ(bytes, 44100u * 2 * sizeof(int16_t));
+  const VoiceId menu = device.Play(clip, {.pitch = 0.996f, .ignorePause = true});
+  EXPECT_EQ(device.CachedChunkBytes(), bytes);
+  device.Play(clip, {.pitch = 2.0f});
+  EXPECT_EQ(device.CachedChunkBytes(), bytes + bytes / 2);
+
+  device.PauseAll(true);
+  EXPECT_TRUE(Mix_Paused(channel));
+  EXPECT_FALSE(Mix_Paused(static_cast<int>(menu.slot)));
+  device.PauseAll(false);
+  EXPECT_FALSE(Mix_Paused(channel));
+
+  device.Stop(v);
+  EXPECT_FALSE(Mix_Playing(channel));
+  EXPECT_FALSE(device.IsPlaying(v));
+
+  {
+    log::Capture cap;
+    AudioDevice second;
+    EXPECT_FALSE(second.Open(false));
+    EXPECT_TRUE(cap.Contains("already owns the mixer"));
+  }
+  device.Close();
+  EXPECT_TRUE(device.IsSilent());
+  EXPECT_TRUE(device.Open(false)) << "the mixer is free again after Close";
+}
+
+TEST_F(DummyDriverDevice, FinishedChannelsAreCollectedByUpdate) {
+  AudioDevice device;
+  ASSERT_TRUE(device.Open(false));
+  const ClipId blip = device.AddClip("blip", std::vector<float>(441, 0.5f), 44100);  // 10 ms
+  const VoiceId v = device.Play(blip);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (device.IsPlaying(v) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(device.IsPlaying(v));
+  device.Update(kFrame);
+  EXPECT_EQ(device.ActiveVoiceCount(), 0);
+  // The freed chunk may stay cached for reuse but is no longer pinned: replacing the clip drops it.
+  device.AddClip("blip", std::vector<float>(441, 0.1f), 44100);
+  EXPECT_EQ(device.CachedChunkBytes(), 0u);
+}
+
+TEST(AudioDeviceOpen, NoSoundCardMeansSilentWithOneLogLine) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  log::Capture cap;
+  AudioDevice device;
+  EXPECT_FALSE(device.Open(false));
+  unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(device.IsSilent());
+  EXPECT_EQ(cap.Count("running silent"), 1) << cap.Text();
+  const VoiceId v = device.Play(device.AddClip("c", std::vector<float>(100, 0.1f), 44100));
+  EXPECT_TRUE(device.IsPlaying(v));
+  device.Update(0.01f);
+  EXPECT_FALSE(device.IsPlaying(v));
+}
+
+}  // namespace
+}  // namespace rb
