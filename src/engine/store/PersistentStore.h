@@ -1,0 +1,97 @@
+// The player's preferences and profile (coins, levels, owned weapons, settings, mission
+// progress...) as keys holding an int, a float or a string, kept in one SQLite file.
+//
+// Every Set/Delete is committed to the file before it returns, so a value whose setter
+// returned survives the game being killed. Reads come from a cache loaded at open and never
+// touch the disk. Nothing here throws or crashes on a bad file or a failing disk: problems are
+// logged and the store carries on, in memory if it must.
+//
+// Threads: only the game's main thread may call a store (and PersistentStore::Current). There
+// are no locks; service callbacks from worker threads are already queued to the main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/store/DataDir.h"
+#include "engine/store/PrefValue.h"
+
+namespace rb {
+
+namespace store {
+class PrefsFile;
+}
+
+class PersistentStore {
+ public:
+  // The largest key and string value a preference may hold; longer ones are refused with a
+  // log line (they would be a bug, and SQLite has its own hard limit further up).
+  static constexpr size_t kMaxKeyBytes = 64 * 1024;
+  static constexpr size_t kMaxValueBytes = 64 * 1024 * 1024;
+
+  // Opens the profile at `path`, creating its folders and the file as needed. Never fails:
+  // a damaged, unreadable or foreign file is moved aside to "<path>.damaged-<YYYYmmdd-HHMMSS>"
+  // with one warning and a fresh profile is started; a sound file this process may only read
+  // is moved aside the same way, its values carried into the fresh file. If the file cannot
+  // be used at all (a folder that cannot be written, a path under a regular file), the store
+  // logs an error and runs in memory only for this session, starting from the file's values
+  // if it can at least read them.
+  static std::unique_ptr<PersistentStore> Open(const std::string& path);
+  // A store that never touches the disk (tests, tools, and the fallback for Current()).
+  static std::unique_ptr<PersistentStore> OpenInMemory();
+
+  ~PersistentStore();
+  PersistentStore(const PersistentStore&) = delete;
+  PersistentStore& operator=(const PersistentStore&) = delete;
+
+  // A key holding another kind reads as `def`, exactly like a missing key; ints and floats
+  // are distinct kinds and never convert into each other.
+  int GetInt(std::string_view key, int def = 0) const;
+  float GetFloat(std::string_view key, float def = 0) const;  // bit-exact: -0, NaN payloads
+  std::string GetString(std::string_view key, std::string_view def = "") const;
+
+  // Setting a key replaces whatever kind it held. Setting the value a key already holds
+  // costs no disk write.
+  void SetInt(std::string_view key, int v);
+  void SetFloat(std::string_view key, float v);
+  void SetString(std::string_view key, std::string_view v);  // bytes kept as given (UTF-8)
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // The file this store was opened on ("" for OpenInMemory), also when it fell back to memory.
+  const std::string& Path() const { return path_; }
+  // True while the file holds every value: false for memory-only stores and while writes
+  // are failing (the values are then kept in memory and written once the file works again).
+  bool IsPersistent() const;
+
+  // The store the game uses, set once at start-up (tests may set their own). Without one it
+  // is an in-memory store. SetCurrent destroys the previous store, so references obtained
+  // from Current() must not be kept across it.
+  static PersistentStore& Current();
+  static void SetCurrent(std::unique_ptr<PersistentStore> s);
+
+ private:
+  explicit PersistentStore(std::string path);
+  void Attach();
+  bool LoadForReading();
+  bool SetAside(std::string_view reason, std::string_view outcome);
+  bool AcceptsKey(std::string_view key) const;
+  std::pair<store::PrefMap::iterator, bool> Slot(std::string_view key);
+  void Save(const store::PrefMap::value_type& entry);
+  template <typename Op>
+  void WriteThrough(std::string_view what, std::string_view key, const Op& op);
+  void Recover(bool damaged, bool moved);
+  void MarkFailing(std::string_view why);
+
+  std::string path_;
+  std::unique_ptr<store::PrefsFile> file_;
+  store::PrefMap cache_;
+  bool backed_ = false;   // opened on a file that worked: writes go to it (or are retried)
+  bool failing_ = false;  // the file lacks some cached changes
+};
+
+}  // namespace rb
