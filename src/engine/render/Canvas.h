@@ -1,0 +1,188 @@
+// Immediate-mode drawing in screen pixels (origin top-left, y down). Shapes are turned
+// into triangles and collected; they reach SDL in as few SDL_RenderGeometry calls as the
+// draw order allows (a text, a layer copy, a clip change or a target change ends a batch;
+// in the software renderer so does a switch between opaque and translucent triangles,
+// since opaque ones are drawn without blending there). Edges are smoothed with a
+// one-pixel fading fringe unless anti-aliasing is off.
+//
+// The canvas belongs to a RenderDevice, which starts and ends its frames. Colours are
+// multiplied by the global alpha (PushAlpha). Nothing here allocates per frame once the
+// buffers have grown to the frame's needs.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Math.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Tessellation.h"
+#include "engine/render/TextStyle.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace rb {
+
+class TextRenderer;
+
+// Triangles ready to draw: the points are in screen pixels; outline loops (optional)
+// follow Mesh2D's rule, or its mirror image when `mirrored` is passed to FillMesh.
+struct MeshView {
+  std::span<const Vec2> points;
+  std::span<const int> indices;
+  std::span<const int> outline;
+  std::span<const int> outlineSizes;
+};
+
+struct CanvasStats {
+  int geometryCalls = 0;  // SDL_RenderGeometry submissions
+  int rectCalls = 0;      // axis-aligned fills sent as rectangles (software renderer)
+  int textureCopies = 0;  // texts and layers
+  int triangles = 0;
+};
+
+class Canvas {
+ public:
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // Size of what is being drawn into: the frame, or the layer between BeginLayer/EndLayer (px).
+  int Width() const { return targetW_; }
+  int Height() const { return targetH_; }
+
+  // Lines have round caps; polylines round joins. Widths are px; under 1 px a line is drawn
+  // 1 px wide and fainter.
+  void Line(Vec2 a, Vec2 b, float width, Color c);
+  void Polyline(std::span<const Vec2> points, float width, Color c, bool closed = false);
+  // Any simple polygon, either winding (convex ones take a fast path).
+  void FillPolygon(std::span<const Vec2> points, Color c);
+  void FillCircle(Vec2 center, float radius, Color c);
+  // A circle's band: `radius` is the middle of the band, `width` its thickness (px).
+  void Ring(Vec2 center, float radius, float width, Color c);
+  // A stretch of a ring with round ends; degrees counter-clockwise on screen from +x (right),
+  // so 90 is straight up.
+  void Arc(Vec2 center, float radius, float startDeg, float endDeg, float width, Color c);
+  void FillRect(const RectF& r, Color c);
+  void FillRoundedRect(const RectF& r, float radius, Color c);
+  // Software renderer: rows of rectangle fills (per-vertex colours would cost ~9 ms a
+  // screen there); elsewhere one quad with per-vertex colours.
+  void VerticalGradient(const RectF& r, Color top, Color bottom);
+  // Triangles from a caller's mesh (sprites, scene line renderers).
+  void FillMesh(const MeshView& mesh, Color c, bool mirrored = false);
+
+  // Markup text ("[RRGGBB]" colours, "[-]" returns, "\n" breaks), anchored at `pos` by
+  // the style's alignment. A missing font is logged once and draws nothing.
+  void Text(std::string_view markup, Vec2 pos, const TextStyle& style = {});
+  Vec2 MeasureText(std::string_view markup, const TextStyle& style = {});
+  // Seconds an unused text texture is kept (default 3).
+  void SetTextCacheLifetime(float seconds);
+  size_t TextCacheSize() const;
+
+  // Cached layers: draw static scenery once into a layer, copy it every frame. An opaque
+  // layer is copied without blending at full alpha (much cheaper in software); a
+  // transparent one is put right on the CPU at EndLayer so its soft edges blend cleanly
+  // (a few ms for a screen-sized layer). Layers live until destroyed or the device goes.
+  LayerId CreateLayer(int width, int height, bool opaque = false);
+  // Draws into the layer until EndLayer, after clearing it to `clear`. Layers do not nest.
+  bool BeginLayer(LayerId id, Color clear = Color::Clear());
+  void EndLayer();
+  void DrawLayer(LayerId id, const RectF& dst, float alpha = 1.0f);
+  // `src` is in layer pixels, e.g. a window scrolling over a wide parallax strip.
+  void DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alpha);
+  void DestroyLayer(LayerId id);
+  bool IsLayer(LayerId id) const;
+
+  // Clip rectangles nest (each is cut by the one around it). Clipping is per target.
+  void PushClip(const RectF& r);
+  void PopClip();
+  RectF CurrentClip() const { return clips_.back(); }
+  // Multiplies every alpha drawn until the matching PopAlpha.
+  void PushAlpha(float alpha);
+  void PopAlpha();
+  float GlobalAlpha() const { return alpha_; }
+
+  void SetAntiAlias(bool on) { antiAlias_ = on; }
+  bool AntiAlias() const { return antiAlias_; }
+  bool IsSoftware() const { return software_; }
+  // Since the frame began.
+  const CanvasStats& Stats() const { return stats_; }
+
+  // Sends what is collected to SDL (the device calls it; callers rarely need to).
+  void Flush();
+
+ private:
+  friend class RenderDevice;
+  struct Vertex {  // laid out as SDL_Vertex
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+  };
+  struct Packed {
+    uint8_t r, g, b, a;
+  };
+  struct Layer {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;
+  };
+
+  Canvas(SDL_Renderer* renderer, bool software, bool antiAlias, std::string fontDir);
+  void SetFrameTarget(SDL_Texture* target, int w, int h);
+  void BeginFrame();
+  void EndFrame();
+
+  Packed Pack(Color c) const;
+  bool Visible(Vec2 lo, Vec2 hi) const;
+  void Use(bool opaque);
+  void SplitRectanglePairs();
+  void EmitTriangles(std::span<const Vec2> pts, std::span<const int> indices, Packed c);
+  void EmitFringe(std::span<const Vec2> pts, std::span<const int> outline, std::span<const int> sizes, Packed c, bool mirrored);
+  void DrawMesh(const Mesh2D& m, Packed c);
+  void EmitRect(float x0, float y0, float x1, float y1, Packed c);
+  void ApplyClip();
+  void ResetTargetState(int w, int h);
+  tess::StrokeOptions Stroke(float width, bool closed) const;
+  // px a curve may stray from the true shape. Coarser curves save triangles, but their
+  // facets show on large round corners well before the error reaches a pixel.
+  static constexpr float Tolerance() { return 0.25f; }
+  Layer* FindLayer(LayerId id);
+  void Unpremultiply(Layer& l);
+
+  SDL_Renderer* renderer_;
+  bool software_;
+  bool antiAlias_;
+  std::unique_ptr<TextRenderer> text_;
+  SDL_Texture* white_ = nullptr;  // software renderer: carries blended batches
+
+  SDL_Texture* frameTarget_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+  LayerId activeLayer_ = 0;
+  std::vector<RectF> clips_;
+  std::vector<RectF> savedClips_;  // the frame's clips while a layer is drawn
+  std::vector<float> alphas_;
+  float alpha_ = 1.0f;
+  std::vector<float> savedAlphas_;
+  float savedAlpha_ = 1.0f;
+
+  std::vector<Vertex> verts_;
+  std::vector<int> indices_;
+  bool batchOpaque_ = false;
+
+  Mesh2D scratch_;
+  Mesh2D scratch2_;
+  std::vector<Vec2> scratchPoints_;
+  std::vector<Layer> layers_;  // LayerId = index + 1
+  std::vector<uint32_t> layerPixels_;
+  CanvasStats stats_;
+  bool warnedPolygon_ = false;
+  bool warnedMesh_ = false;
+  bool warnedStacks_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,229 @@
+#include "engine/render/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "core/Log.h"
+
+namespace rb {
+
+namespace {
+
+// Texts are rasterised at a few fixed sizes and scaled to the size asked for, so a
+// growing countdown digit reuses a handful of textures instead of making one per frame.
+int BucketSize(float size) {
+  int s = std::max(1, static_cast<int>(std::lround(size)));
+  if (s <= 32) return s;
+  auto up = [](int v, int step) { return (v + step - 1) / step * step; };
+  if (s <= 64) return up(s, 4);
+  if (s <= 128) return up(s, 8);
+  return std::min(up(s, 16), 512);
+}
+
+uint64_t HashRun(std::string_view text, int size, bool bold, int outline) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  uint64_t extra = static_cast<uint64_t>(size) | (static_cast<uint64_t>(bold) << 16) | (static_cast<uint64_t>(outline) << 17);
+  h ^= extra + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+float AlignFactor(Align a) {
+  switch (a) {
+    case Align::Center: return 0.5f;
+    case Align::Right: return 1.0f;
+    default: return 0.0f;
+  }
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontDir)
+    : renderer_(renderer), fontDir_(std::move(fontDir)) {}
+
+TextRenderer::~TextRenderer() {
+  Clear();
+  for (auto& [key, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+}
+
+void TextRenderer::Clear() {
+  for (auto& [key, e] : entries_) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+  }
+  entries_.clear();
+}
+
+double TextRenderer::Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+TTF_Font* TextRenderer::Font(int size, bool bold, int outline) {
+  const uint64_t key = static_cast<uint64_t>(size) | (static_cast<uint64_t>(bold) << 16) | (static_cast<uint64_t>(outline) << 17);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  const std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+  TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(path.c_str(), size) : nullptr;
+  if (!font) {
+    if (!reportedMissing_[bold]) {
+      reportedMissing_[bold] = true;
+      log::Error("render: cannot open font '{}' ({}); its texts are not drawn", path,
+                 TTF_WasInit() ? TTF_GetError() : "SDL_ttf is not initialised");
+    }
+  } else if (outline > 0) {
+    TTF_SetFontOutline(font, outline);
+  }
+  fonts_.emplace(key, font);  // a failure is remembered too: it is reported once
+  return font;
+}
+
+bool TextRenderer::Prepare(const TextStyle& style, Layout& l) {
+  if (!(style.size > 0.5f) || !std::isfinite(style.size)) return false;
+  l.fontSize = BucketSize(style.size);
+  l.scale = style.size / static_cast<float>(l.fontSize);
+  l.font = Font(l.fontSize, style.bold, 0);
+  if (!l.font) return false;
+  l.outlinePx = 0;
+  if (style.outlineWidth > 0 && style.outline.a > 0) {
+    l.outlinePx = std::clamp(static_cast<int>(std::lround(style.outlineWidth / l.scale)), 1, 32);
+  }
+  l.lineSkip = static_cast<float>(TTF_FontLineSkip(l.font)) * l.scale;
+  l.height = static_cast<float>(TTF_FontHeight(l.font)) * l.scale;
+  return true;
+}
+
+TextRenderer::Entry* TextRenderer::Get(std::string_view text, const Layout& l, bool bold, bool outline) {
+  const int outlinePx = outline ? l.outlinePx : 0;
+  const uint64_t key = HashRun(text, l.fontSize, bold, outlinePx);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    Entry& e = it->second;
+    if (e.size == l.fontSize && e.bold == bold && e.outline == outlinePx && e.text == text) {
+      e.lastUsed = Now();
+      return &e;
+    }
+  }
+  TTF_Font* font = Font(l.fontSize, bold, outlinePx);
+  if (!font) return nullptr;
+  scratch_.assign(text);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return nullptr;  // e.g. text of zero width
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!tex) {
+    log::Warn("render: cannot make a texture for text '{}': {}", scratch_, SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  Entry& e = entries_[key];
+  if (e.texture) SDL_DestroyTexture(e.texture);  // a hash collision replaces the older text
+  e.text.assign(text);
+  e.size = l.fontSize;
+  e.bold = bold;
+  e.outline = outlinePx;
+  e.texture = tex;
+  e.w = w;
+  e.h = h;
+  e.lastUsed = Now();
+  return &e;
+}
+
+int TextRenderer::RunWidth(std::string_view text, const Layout& l, bool bold) {
+  auto it = entries_.find(HashRun(text, l.fontSize, bold, 0));
+  if (it != entries_.end() && it->second.text == text && it->second.size == l.fontSize && it->second.bold == bold &&
+      it->second.outline == 0) {
+    return it->second.w;
+  }
+  scratch_.assign(text);
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(l.font, scratch_.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+Vec2 TextRenderer::Measure(std::string_view markup, const TextStyle& style) {
+  Layout l;
+  if (!Prepare(style, l)) return {};
+  ParseMarkup(markup, style.color, runs_);
+  const int lines = LineCount(markup);
+  lineWidths_.assign(static_cast<size_t>(lines), 0.0f);
+  for (const TextRun& r : runs_) lineWidths_[r.line] += static_cast<float>(RunWidth(r.text, l, style.bold)) * l.scale;
+  float w = 0;
+  for (float lw : lineWidths_) w = std::max(w, lw);
+  return {w, static_cast<float>(lines - 1) * l.lineSkip + l.height};
+}
+
+int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha) {
+  Layout l;
+  if (!Prepare(style, l)) return 0;
+  ParseMarkup(markup, style.color, runs_);
+  if (runs_.empty()) return 0;
+  const int lines = LineCount(markup);
+  lineWidths_.assign(static_cast<size_t>(lines), 0.0f);
+  for (const TextRun& r : runs_) {
+    const Entry* e = Get(r.text, l, style.bold, false);
+    lineWidths_[r.line] += e ? static_cast<float>(e->w) * l.scale : 0.0f;
+  }
+  const float blockH = static_cast<float>(lines - 1) * l.lineSkip + l.height;
+  const float top = pos.y - AlignFactor(style.v) * blockH;
+  const float hf = AlignFactor(style.h);
+  const bool snap = l.scale == 1.0f;  // unscaled texts land on whole pixels to stay crisp
+
+  int copies = 0;
+  auto pass = [&](bool outline) {
+    int line = -1;
+    float x = 0;
+    for (const TextRun& r : runs_) {
+      if (r.line != line) {
+        line = r.line;
+        x = pos.x - hf * lineWidths_[line];
+      }
+      const Entry* fill = Get(r.text, l, style.bold, false);
+      if (!fill) continue;
+      const float y = top + static_cast<float>(line) * l.lineSkip;
+      const Entry* e = outline ? Get(r.text, l, style.bold, true) : fill;
+      const Color c = outline ? style.outline : r.color;
+      const float a = mathf::Clamp01(c.a * alpha);
+      if (e && a > 0) {
+        const float off = outline ? static_cast<float>(l.outlinePx) * l.scale : 0.0f;
+        SDL_FRect dst{x - off, y - off, static_cast<float>(e->w) * l.scale, static_cast<float>(e->h) * l.scale};
+        if (snap) {
+          dst.x = std::round(dst.x);
+          dst.y = std::round(dst.y);
+        }
+        SDL_SetTextureColorMod(e->texture, c.R8(), c.G8(), c.B8());
+        SDL_SetTextureAlphaMod(e->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
+        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+        ++copies;
+      }
+      x += static_cast<float>(fill->w) * l.scale;
+    }
+  };
+  if (l.outlinePx > 0 && style.outline.a * alpha > 0) pass(true);
+  pass(false);
+  return copies;
+}
+
+void TextRenderer::Evict() {
+  const double now = Now();
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (now - it->second.lastUsed >= lifetime_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace rb
