@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <stdexcept>
 
 namespace ragbrawl {
 
@@ -70,6 +71,37 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--size wants WIDTHxHEIGHT in pixels, e.g. 1280x720, not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--sim-matches" || a == "--level") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < 1 || n > 100000) {
+        error = a + " wants a whole number from 1, not '" + *v + "'";
+        return std::nullopt;
+      }
+      if (a == "--level") {
+        o.level = n;
+        o.levelGiven = true;
+      } else {
+        o.simMatches = n;
+      }
+    } else if (a == "--sim-minutes") {
+      const std::string* v = value("--sim-minutes");
+      if (!v) return std::nullopt;
+      try {
+        size_t used = 0;
+        o.simMinutes = std::stof(*v, &used);
+        if (used != v->size() || !(o.simMinutes > 0) || o.simMinutes > 1000) throw std::invalid_argument("range");
+      } catch (const std::exception&) {
+        error = "--sim-minutes wants a number of minutes above 0, not '" + *v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--report") {
+      const std::string* v = value("--report");
+      if (!v) return std::nullopt;
+      o.report = *v;
+    } else if (a == "--quick-match") {
+      o.quickMatch = true;
     } else if (a == "--demo") {
       const std::string* v = value("--demo");
       if (!v) return std::nullopt;
@@ -99,7 +131,12 @@ Options:
   --screenshot FILE    save the last frame as a PNG (works headless)
   --data-dir DIR       keep the player's profile in DIR (default: $RAGBRAWL_DATA_DIR,
                        else $XDG_DATA_HOME/ragbrawl, else ~/.local/share/ragbrawl)
-  --demo NAME          open a demo scene: physics
+  --demo NAME          open a demo scene instead of the game: physics
+  --quick-match        start a quick-mode match at once (headless: the autopilot plays)
+  --sim-matches N      play N matches headless with the autopilot and report them
+  --level L            the level to play (default: the profile's)
+  --report FILE        where --sim-matches writes its JSON report
+  --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
 )";
 }
 

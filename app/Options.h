@@ -20,7 +20,14 @@ struct Options {
   int width = 1280, height = 720;
   std::string screenshot;
   std::string dataDir;
-  std::string demo;  // which demo scene: "physics" (the default until the game runs)
+  std::string demo;  // a demo scene instead of the game: "physics"
+  // Match simulation.
+  int simMatches = 0;
+  int level = 1;
+  bool levelGiven = false;
+  std::string report;
+  float simMinutes = 10;
+  bool quickMatch = false;
 };
 
 // Parses argv; on a bad argument returns nothing and writes the reason to `error`.

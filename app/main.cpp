@@ -12,6 +12,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
+#include "match/MatchScene.h"
+#include "match/MatchSimulation.h"
+#include "match/QuickModeController.h"
+#include "stickman/InputController.h"
 
 using namespace rb;
 
@@ -33,11 +37,14 @@ int main(int argc, char** argv) {
   }
 
   Random::Global().Seed(opt->seed);
+  Random::Cosmetic().Seed(opt->seed * 7919 + 1);
   std::string dataDir = opt->dataDir.empty() ? DefaultDataDir() : opt->dataDir;
   PersistentStore::SetCurrent(PersistentStore::Open((std::filesystem::path(dataDir) / "profile.db").string()));
+  if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
 
+  bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless);
   AppConfig cfg;
-  cfg.headless = opt->headless;
+  cfg.headless = opt->headless || simulate;
   cfg.fullscreen = opt->fullscreen;
   cfg.silent = opt->silent;
   cfg.width = opt->width;
@@ -48,7 +55,36 @@ int main(int argc, char** argv) {
   if (!app.Init()) return 1;
   log::Info("Ragbrawl started ({}), profile in {}", app.headless() ? "headless" : "windowed", dataDir);
 
-  app.world().scenes().Register("PhysicsDemo", [](World& w) { ragbrawl::BuildPhysicsDemo(w); });
-  app.world().scenes().LoadScene("PhysicsDemo");
+  if (simulate) {
+    log::SetMinLevel(LogLevel::Warning);
+    sim::Options so;
+    so.matches = std::max(1, opt->simMatches);
+    if (opt->quickMatch && opt->simMatches == 0) {
+      so.stopAfterFrames = opt->frames >= 0 ? opt->frames : 600;
+      so.screenshot = opt->screenshot;
+    }
+    so.level = opt->levelGiven ? opt->level : PersistentStore::Current().GetInt("CurrentLevel", 1);
+    so.seed = opt->seed;
+    so.report = opt->report;
+    so.maxMinutes = opt->simMinutes;
+    return sim::Run(app, so);
+  }
+
+  if (opt->demo == "physics") {
+    app.world().scenes().Register("PhysicsDemo", [](World& w) { ragbrawl::BuildPhysicsDemo(w); });
+    app.world().scenes().LoadScene("PhysicsDemo");
+    return app.Run();
+  }
+  if (!opt->demo.empty()) {
+    std::fprintf(stderr, "ragbrawl: unknown demo '%s'\n", opt->demo.c_str());
+    return 2;
+  }
+
+  // The game: until the menus exist, straight into a quick-mode match.
+  controls::DefineDefaultBindings();
+  app.world().scenes().Register("QuickMode", [](World& w) { matchscene::Build(w); });
+  app.world().scenes().LoadScene("QuickMode");
+  app.StepFrame(1.0f / 60.0f, false);
+  if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
   return app.Run();
 }

@@ -54,4 +54,9 @@ Random& Random::Global() {
   return r;
 }
 
+Random& Random::Cosmetic() {
+  static Random r(0xC05E71C);
+  return r;
+}
+
 }  // namespace rb

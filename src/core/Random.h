@@ -26,8 +26,11 @@ class Random {
     for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) std::swap(v[i], v[Range(0, i + 1)]);
   }
 
-  // The shared generator; the program seeds it from --seed.
+  // The shared generator of the game's rules; the program seeds it from --seed.
   static Random& Global();
+  // A second generator for what only looks or sounds different (pitch of a sound, spread
+  // of sparks), so cosmetic changes never shift the fight's random numbers.
+  static Random& Cosmetic();
 
  private:
   uint32_t s_[4];

@@ -210,11 +210,11 @@ void PhysicsWorld::SyncJoint(Joint* j) {
     }
     const JointLimitSpring& ls = axes.angSpring[i];
     if (ls.spring > 0 && axes.angular[i] == JointMotion::Limited) {
-      // A soft stop: the limit acts as a spring of the given stiffness and damping.
-      float hk = dt * ls.spring;
-      float denom = hk + std::max(ls.damper, 0.0f);
-      c->setParam(BT_CONSTRAINT_STOP_ERP, hk / denom, ai);
-      c->setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / denom, ai);
+      // A soft stop: a weak spring lets the limit be passed and pulls back slowly, a
+      // strong one holds it firmly. The physics engine's stop correction (ERP) carries
+      // that: the spring's share of the error corrected per step, kept in a stable range.
+      float erp = mathf::Clamp(ls.spring * dt * 1.2f, 0.02f, 0.9f);
+      c->setParam(BT_CONSTRAINT_STOP_ERP, erp, ai);
     }
     const JointDrive& d = axes.angDrive[i];
     if (d.positionSpring > 0 || d.positionDamper > 0) {

@@ -91,3 +91,6 @@ class Component : public Object {
 };
 
 }  // namespace rb
+
+// The lookups above are defined with GameObject.
+#include "engine/scene/GameObject.h"

@@ -1,0 +1,46 @@
+// The game scene's general controller: picks and places the next arena (every arena of a
+// style before any repeats, the styles in turn), creates weapons, puts stickmen on their
+// collision layers, and guards buttons against double clicks.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Singleton.h"
+
+namespace rb {
+
+class CharacterInformation;
+class Map;
+class WeaponBase;
+
+class GameController : public Singleton<GameController> {
+ public:
+  static int CurrentStyle();
+  static void SetCurrentStyle(int value);
+  static std::vector<int> GetMapLeft(int styleID);
+  static void SetMapLeft(int styleID, const std::vector<int>& ids);
+
+  Map* SpawnRandomMap();
+  // A weapon of the given kind, in the holder's hands or (no holder) free and spinning.
+  WeaponBase* SpawnWeapon(int weaponId, CharacterInformation* holder, const Vec3& position, Transform* parent,
+                          bool forcePick, int level);
+  void SetCharacterLayer(GameObject& target, std::string_view layerName);
+  void SetCharacterLayer(GameObject& target, int layer);
+  // Each button accepts at most one click per 0.2 s of real time.
+  bool CanClick(const void* button);
+  void DelayRepositionGrid(std::function<void()> reposition, float time);
+
+ protected:
+  void LoadOnceTime() override;
+
+ private:
+  Routine ClickGuard(const void* button);
+  Routine DelayedCall(std::function<void()> f, float time);
+  static inline std::vector<const void*> _delayButtons;
+};
+
+}  // namespace rb

@@ -1,0 +1,302 @@
+#include "match/MatchSimulation.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Log.h"
+#include "core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/PersistentStore.h"
+#include "match/MatchScene.h"
+#include "match/QuickModeController.h"
+#include "stickman/CharacterFighting.h"
+#include "stickman/CharacterHealth.h"
+#include "stickman/CharacterInformation.h"
+#include "stickman/InputController.h"
+#include "ui/MatchScreens.h"
+#include "weapons/WeaponBase.h"
+
+namespace rb::sim {
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr int kAutopilotSource = 77;  // the autopilot's finger on the controls
+
+// One match's record.
+struct MatchRecord {
+  std::string result = "Timeout";
+  int level = 1;
+  int waves = 0;
+  int playerKills = 0;
+  int enemyDeaths = 0;
+  int playerDeaths = 0;
+  int revivals = 0;
+  int points = 0;
+  int targetPoint = 0;
+  double durationS = 0;
+  uint64_t nanEvents = 0;
+  uint64_t planeViolations = 0;
+  double aliveTime = 0, uprightTime = 0;
+  int fallsOffScreen = 0;
+};
+
+// Drives the player's stickman with the named controls.
+class Autopilot {
+ public:
+  Autopilot(Input& in, uint64_t seed) : in_(in), rnd_(seed ^ 0xA5A5F00Dull) {
+    left_ = in.Find(controls::kLeft);
+    right_ = in.Find(controls::kRight);
+    jump_ = in.Find(controls::kJump);
+    attack_ = in.Find(controls::kAttack);
+    throw_ = in.Find(controls::kThrow);
+  }
+
+  void Release() {
+    for (ControlId c : {left_, right_, jump_, attack_, throw_}) in_.Release(c, kAutopilotSource);
+    holdAttack_ = false;
+  }
+
+  void Think(QuickModeController& q, float dt) {
+    CharacterInformation* me = q.mainPlayer();
+    InputController* ic = InputController::gInstance();
+    // Taps from the last frame end now.
+    in_.Release(jump_, kAutopilotSource);
+    in_.Release(throw_, kAutopilotSource);
+    if (!me || !me->isAlive || !ic || !ic->canControl) {
+      Release();
+      return;
+    }
+    CharacterInformation* target = nullptr;
+    float best = 1e9f;
+    Vec3 mine = me->GetPlayerPosition();
+    for (CharacterInformation* e : q.enemys()) {
+      if (!e || !e->isAlive) continue;
+      float d = Vec3::Distance(mine, e->GetPlayerPosition());
+      if (d < best) {
+        best = d;
+        target = e;
+      }
+    }
+    think_ -= dt;
+    if (!target) {
+      Release();
+      return;
+    }
+    Vec3 to = target->GetPlayerPosition() - mine;
+    bool armed = me->characterFighting && me->characterFighting->hasWeapon();
+    float keep = armed ? 3.5f : 0.9f;
+    // Run towards the target until close enough, with a little hesitation now and then.
+    float want = 0;
+    if (std::fabs(to.z) > keep) want = to.z > 0 ? 1.0f : -1.0f;
+    else if (armed && std::fabs(to.z) < 1.5f) want = to.z > 0 ? -1.0f : 1.0f;
+    Hold(left_, want > 0);
+    Hold(right_, want < 0);
+    if (think_ <= 0) {
+      think_ = rnd_.Range(0.25f, 0.6f);
+      bool targetAbove = to.y > 1.2f;
+      bool walled = me->sinceWall < 0.2f;
+      if ((targetAbove || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
+    }
+    // Attack: hold for a while with a weapon, tap when close unarmed.
+    bool close = std::fabs(to.z) < 1.6f && std::fabs(to.y) < 1.5f;
+    bool wantAttack = armed ? best < 9 : close;
+    attackClock_ -= dt;
+    if (wantAttack && attackClock_ <= 0) {
+      if (holdAttack_) {
+        in_.Release(attack_, kAutopilotSource);
+        holdAttack_ = false;
+        attackClock_ = armed ? 0.05f : rnd_.Range(0.12f, 0.25f);
+      } else {
+        in_.Press(attack_, kAutopilotSource);
+        holdAttack_ = true;
+        attackClock_ = armed ? rnd_.Range(0.3f, 0.8f) : 0.05f;
+      }
+    } else if (!wantAttack && holdAttack_) {
+      in_.Release(attack_, kAutopilotSource);
+      holdAttack_ = false;
+    }
+    // An empty weapon is thrown at the target.
+    if (armed && me->characterFighting->GetWeaponCurrentAmmo() <= 0) in_.Press(throw_, kAutopilotSource);
+  }
+
+ private:
+  void Hold(ControlId c, bool down) {
+    if (down) in_.Press(c, kAutopilotSource);
+    else in_.Release(c, kAutopilotSource);
+  }
+  Input& in_;
+  Random rnd_;
+  ControlId left_, right_, jump_, attack_, throw_;
+  float think_ = 0, attackClock_ = 0;
+  bool holdAttack_ = false;
+};
+
+ordered_json ToJson(const MatchRecord& m) {
+  ordered_json j;
+  j["result"] = m.result;
+  j["level"] = m.level;
+  j["waves"] = m.waves;
+  j["player_kills"] = m.playerKills;
+  j["enemy_deaths"] = m.enemyDeaths;
+  j["player_deaths"] = m.playerDeaths;
+  j["revivals"] = m.revivals;
+  j["points"] = m.points;
+  j["target_point"] = m.targetPoint;
+  j["duration_s"] = std::round(m.durationS * 1000.0) / 1000.0;
+  j["nan_events"] = m.nanEvents;
+  j["plane_violations"] = m.planeViolations;
+  j["player_upright_fraction"] = m.aliveTime > 0 ? std::round(m.uprightTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
+  j["falls_off_screen"] = m.fallsOffScreen;
+  return j;
+}
+
+// Counts non-finite bodies and fighters that left the play plane after a frame.
+void CheckHealth(QuickModeController& q, MatchRecord& m) {
+  for (auto& r : q.players) {
+    CharacterInformation* c = r.Get();
+    if (!c) continue;
+    for (Rigidbody* rb : c->rigidbodies) {
+      if (!rb) continue;
+      Vec3 p = rb->transform().position();
+      if (!p.IsFinite() || !rb->velocity().IsFinite()) ++m.nanEvents;
+      if (std::fabs(p.x) > 0.01f) ++m.planeViolations;
+    }
+    if (c->characterFighting) {
+      if (WeaponBase* w = c->characterFighting->equippingWeapon.Get()) {
+        if (std::fabs(w->transform().position().x) > 0.01f) ++m.planeViolations;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int Run(Application& app, const Options& opt) {
+  World& w = app.world();
+  auto started = std::chrono::steady_clock::now();
+  Random::Global().Seed(opt.seed);
+  Random::Cosmetic().Seed(opt.seed * 7919 + 1);
+  PersistentStore::Current().SetInt("CurrentLevel", std::max(1, opt.level));
+  controls::DefineDefaultBindings();
+  w.scenes().Register("QuickMode", [](World& world) { matchscene::Build(world); });
+  w.scenes().LoadScene("QuickMode");
+  app.StepFrame(1.0f / 60.0f, false);
+  QuickModeController* q = QuickModeController::gInstance();
+  if (!q) {
+    log::Error("The game scene has no match driver");
+    return 1;
+  }
+  Autopilot pilot(app.input(), opt.seed);
+  std::vector<MatchRecord> records;
+  const float dt = 1.0f / 60.0f;
+  uint64_t nanBase = w.physics().nanEvents();
+  double simSeconds = 0;
+
+  for (int match = 0; match < opt.matches; ++match) {
+    MatchRecord rec;
+    rec.level = PersistentStore::Current().GetInt("CurrentLevel", 1);
+    q->Play();
+    // Listen to this match's fighters.
+    std::vector<EventSubscription<CharacterInformation*, CharacterInformation*>> subs;
+    for (int i = 0; i < 4; ++i) {
+      CharacterInformation* c = q->players[i].Get();
+      if (!c || !c->characterHealth) continue;
+      subs.emplace_back(c->characterHealth->OnStickmanDie,
+                        [&rec, i, q](CharacterInformation* victim, CharacterInformation* killer) {
+                          if (q->isEndGame) return;
+                          if (i == 0) {
+                            ++rec.playerDeaths;
+                          } else {
+                            ++rec.enemyDeaths;
+                            if (killer && killer == q->mainPlayer()) ++rec.playerKills;
+                          }
+                          (void)victim;
+                        });
+    }
+    bool revivalTaken = false;
+    double matchTime = 0;
+    const double limit = opt.maxMinutes * 60.0;
+    bool ended = false;
+    int64_t frames = 0;
+    bool stopNow = false;
+    while (matchTime < limit) {
+      if (opt.stopAfterFrames >= 0 && frames >= opt.stopAfterFrames) {
+        stopNow = true;
+        break;
+      }
+      ++frames;
+      pilot.Think(*q, dt);
+      if (auto* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+      if (auto* rev = RevivalUI_Rewarded::gInstance(); rev && rev->isShowing) {
+        if (opt.acceptRevival && !revivalTaken) {
+          revivalTaken = true;
+          rev->ClickWatchVideo();
+        } else {
+          rev->ClickNoThanks();
+        }
+      }
+      bool draw = opt.stopAfterFrames >= 0 && frames == opt.stopAfterFrames && !opt.screenshot.empty();
+      app.StepFrame(dt, draw);
+      matchTime += dt;
+      CheckHealth(*q, rec);
+      if (CharacterInformation* me = q->mainPlayer(); me && me->isAlive && !me->freeze) {
+        rec.aliveTime += dt;
+        float headH = me->headTransform ? me->headTransform->position().y - me->landPosition.y : 0;
+        if (headH > 0.7f * me->standingHeadHeight) rec.uprightTime += dt;
+      }
+      if (auto* end = EndGameUI::gInstance(); end && end->isShowing) {
+        ended = true;
+        break;
+      }
+    }
+    rec.waves = q->wavesStarted();
+    rec.revivals = q->revivalsDone();
+    rec.points = q->currentPoint;
+    rec.targetPoint = q->targetPoint();
+    rec.durationS = matchTime;
+    rec.nanEvents += w.physics().nanEvents() - nanBase;
+    nanBase = w.physics().nanEvents();
+    if (ended) rec.result = q->lastResult == 1 ? "Win" : "Lose";
+    simSeconds += matchTime;
+    if (stopNow) {
+      if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
+      return 0;
+    }
+    pilot.Release();
+    subs.clear();
+    if (auto* end = EndGameUI::gInstance(); end && end->isShowing) end->HHide();
+    q->DestroyGame();
+    app.StepFrame(dt, false);
+    records.push_back(rec);
+    log::Info("match {}: {} after {:.1f} s, {} waves, {} points of {}", match + 1, rec.result, rec.durationS,
+              rec.waves, rec.points, rec.targetPoint);
+  }
+
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ordered_json report;
+  report["sim_seconds"] = std::round(simSeconds * 1000.0) / 1000.0;
+  report["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
+  report["matches"] = ordered_json::array();
+  for (const auto& r : records) report["matches"].push_back(ToJson(r));
+  if (!opt.report.empty()) {
+    std::ofstream out(opt.report);
+    if (!out) {
+      log::Error("Cannot write the report to {}", opt.report);
+      return 1;
+    }
+    out << report.dump(2) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace rb::sim

@@ -1,0 +1,30 @@
+// Plays quick-mode matches headless with an autopilot at the controls and reports what
+// happened, match by match. The autopilot presses the same controls a person would and
+// answers the screens through the operations their buttons call.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rb {
+class Application;
+}
+
+namespace rb::sim {
+
+struct Options {
+  int matches = 1;
+  int level = 1;
+  uint64_t seed = 1;
+  std::string report;       // JSON file to write
+  float maxMinutes = 10;    // simulated minutes before a match counts as "Timeout"
+  bool acceptRevival = true;  // take the first paid revival offer of each match
+  // Stop after this many frames (of the first match) and save the last frame as a PNG.
+  int64_t stopAfterFrames = -1;
+  std::string screenshot;
+};
+
+// Returns the process exit code (0 when the report was written).
+int Run(Application& app, const Options& options);
+
+}  // namespace rb::sim

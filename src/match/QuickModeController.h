@@ -1,0 +1,93 @@
+// The quick-mode match: four stickmen in an arena, wave after wave, until the points reach
+// the target (a win) or the player's stickman dies with no revival left (a loss).
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/Curve.h"
+#include "core/Event.h"
+#include "core/Math.h"
+#include "core/Singleton.h"
+#include "engine/scene/World.h"
+
+namespace rb {
+
+class CharacterInformation;
+class Map;
+
+class QuickModeController : public Singleton<QuickModeController> {
+ public:
+  bool AllowComputer = true;
+  Template playerPrefab;
+  std::vector<Color> playerColors;
+  std::array<Ref<CharacterInformation>, 4> players;
+  Ref<Map> currentPlayingMap;
+  bool isShowRevival = false;
+  bool isEndWave = false;
+  bool isEndGame = false;
+  int currentPoint = 0;
+  bool isFreeRevival = false;
+  Curve curveIncreasePoint;
+  int trialWeaponID = -1;
+  int trialWeaponLevel = -1;
+  RoutineHandle coroNextWave;
+
+  // Derived values.
+  CharacterInformation* mainPlayer() const;
+  std::vector<CharacterInformation*> enemys() const;
+  int AliveEnemies() const;
+  int targetPoint() const;
+  float progressPoint() const;
+  bool canFreeRevival() const;
+  // The level number the analytics events carry.
+  static int AnalyticsLevel(int currentPlayingLevel);
+
+  void Play();
+  void ClickPlayFromMenu();
+  void ContinuePlay();
+  void CreateGame();
+  void SpawnPlayers();
+  Vec3 GetPlayerSpawnPosition(int index) const;
+  void CreateWave();
+  void SetPlayersHealth();
+  void StartGame();
+  void StartSpawner();
+  void StopSpawner();
+  void ClearGame();
+  void DestroyGame();
+  void OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker);
+  void KillAllEnemy();
+  void NextWeather();
+  void Win();
+  void Lose();
+
+  // Raised when a match ends (win or loss), before the end routine; and when a wave starts.
+  Event<> onMatchEnded;
+  Event<> onWaveStarted;
+  int wavesStarted() const { return waves_; }
+  // 1 after a win, 2 after a loss, 0 while the match is on.
+  int lastResult = 0;
+  int revivalsDone() const { return revivals_; }
+
+ protected:
+  void OnCreate() override;
+  bool OnRegister() override;
+  void OnDestroyed() override;
+
+ private:
+  Routine PlayFromMenuRoutine();
+  Routine Count321();
+  Routine NextWave();
+  Routine ShowRevival();
+  Routine Revival();
+  Routine ShowEndGame();
+  void SpawnStartingWeapon(CharacterInformation* holder, int templateId, int level);
+  void ResetTime();
+
+  int waves_ = 0;
+  int revivals_ = 0;
+};
+
+}  // namespace rb

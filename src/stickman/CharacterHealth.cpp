@@ -1,0 +1,176 @@
+#include "stickman/CharacterHealth.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "core/Log.h"
+#include "core/Numbers.h"
+#include "core/Random.h"
+#include "engine/runtime/Renderers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "match/GameReports.h"
+#include "match/GameSettings.h"
+#include "match/QuickModeController.h"
+#include "stickman/CharacterFighting.h"
+#include "stickman/CharacterInformation.h"
+#include "stickman/CharacterParameter.h"
+#include "stickman/ShowDamage.h"
+
+namespace rb {
+
+namespace {
+bool IsPlayer(const CharacterInformation* c) {
+  if (!c) return false;
+  QuickModeController* q = QuickModeController::gInstance();
+  return q && q->mainPlayer() == c;
+}
+}  // namespace
+
+void CharacterHealth::OnCreate() {
+  characterParameter = GetComponent<CharacterParameter>();
+  if (!info) info = GetComponent<CharacterInformation>();
+  if (!fighting) fighting = GetComponent<CharacterFighting>();
+}
+
+void CharacterHealth::OnFrame() {
+  float dt = world().time().deltaTime();
+  sinceSpawn += dt;
+  sinceDamage += dt;
+  sinceLastEnemyAttack += dt;
+}
+
+void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
+
+bool CharacterHealth::TakeDamage(DamageInformation& d, CharacterInformation* attacker, WeaponBase* owner) {
+  if (sinceSpawn < 0.5f) return false;
+  if (d.damage < 1) return false;
+  if (!info || !info->isAlive) return false;
+  if (damageThisFrame) return false;
+  if (EndingGame) return false;
+  info->PlayGetHit();
+  if (!CanTakeDamage) return false;
+  Vec3 head = info->headTransform ? info->headTransform->position() : transform().position();
+  float dodge = characterParameter ? characterParameter->GetDodgeChance() : 0.0f;
+  if (Random::Global().Value() < dodge) {
+    if (ShowDamage* sd = ShowDamage::gInstance()) sd->OnTakeDamage("Miss", d.isHeadshot, d.isCritical, head);
+    return false;
+  }
+  damageThisFrame = true;
+  float x = d.damage;
+  bool attackerIsPlayer = IsPlayer(attacker);
+  if (attacker && attacker->characterParameter && attacker->mainRig && info->mainRig) {
+    float dist = Vec3::Distance(attacker->mainRig->transform().position(), info->mainRig->transform().position());
+    x *= attacker->characterParameter->GetDistanceDamage() * dist + 1.0f;
+  }
+  if (d.isHeadshot && attacker) {
+    attacker->headShots += 1;
+    float inc = attacker->characterParameter ? attacker->characterParameter->GetHeadshotDamageIncrease() : 0.0f;
+    x *= inc + 1.5f;
+    if (attackerIsPlayer) {
+      reports::AddIngameStatValue(IngameStatType::Headshot, 1);
+      reports::AddAchievementWeaponProgress(AchievementType::Headshot, 1);
+    }
+  }
+  if (d.isCritical && attackerIsPlayer) reports::AddAchievementWeaponProgress(AchievementType::Critical, 1);
+  x *= 1.0f - (characterParameter ? characterParameter->GetDamageReduce() : 0.0f);
+  if (attacker) {
+    attacker->damage += x;
+    float steal = attacker->characterParameter ? attacker->characterParameter->GetLifeSteal() : 0.0f;
+    attacker->Heal(steal * x);
+    if (attackerIsPlayer) {
+      reports::AddIngameStatValue(IngameStatType::Damage, FloatToInt(x));
+      reports::AddAchievementWeaponProgress(AchievementType::Damage, FloatToInt(x));
+      if (owner) reports::WeaponDealtDamage(owner, x);
+    }
+  }
+  info->ShowHit();
+  info->damageTaken += x;
+  sinceDamage = 0;
+  if (attacker) {
+    sinceLastEnemyAttack = 0;
+    lastEnemyAttack = attacker;
+  }
+  if (attackerIsPlayer) {
+    try {
+      reports::AddMissionProgress(MissionType::DealDamage, static_cast<int64_t>(x));
+      if (d.isHeadshot) reports::AddMissionProgress(MissionType::Headshot, 1);
+    } catch (const std::exception&) {
+      // Mission bookkeeping must never stop a hit.
+    }
+  }
+  if (!info->isDemo) {
+    currentHealth -= x;
+    ShowDamage* sd = ShowDamage::gInstance();
+    if (sd && settings::IsOn("ShowDamage")) sd->OnTakeDamage(FormatNumber(x, "0"), d.isHeadshot, d.isCritical, head);
+  }
+  if (currentHealth <= 0) Die(attacker, d.damageSource, owner);
+  ShowHealthBar();
+  OnStickmanTakeDamage.Invoke(attacker, x);
+  return true;
+}
+
+void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, WeaponBase* owner) {
+  if (!info) return;
+  info->PlayDie();
+  info->isAlive = false;
+  if (fighting) fighting->DropWeapon();
+  CharacterInformation* killer = nullptr;
+  if (attacker) {
+    attacker->kills += 1;
+    attacker->HealGetKill();
+    if (IsPlayer(attacker)) {
+      reports::AddAchievementWeaponProgress(AchievementType::Kill, 1);
+      if (source == DamageSource::Punch) reports::AddAchievementWeaponProgress(AchievementType::PunchKill, 1);
+    }
+    killer = attacker;
+  } else if (CharacterInformation* last = lastEnemyAttack.Get(); last && sinceLastEnemyAttack < 5.0f) {
+    killer = last;
+    killer->kills += 1;
+  }
+  if (IsPlayer(info)) {
+    reports::AddAchievementWeaponProgress(AchievementType::Die, 1);
+    if (owner) reports::WeaponGotKill(owner);
+  }
+  OnStickmanDie.Invoke(info, killer);
+}
+
+void CharacterHealth::Respawn() {
+  sinceLastEnemyAttack = 0;
+  lastEnemyAttack.Reset();
+  if (info) info->isAlive = true;
+  sinceSpawn = 0;
+  sinceDamage = 0;
+  currentHealth = maxHealth;
+  if (info) info->isFallen = 0;
+  ShowHealthBar();
+}
+
+void CharacterHealth::HealStickman() {
+  currentHealth = maxHealth;
+  ShowHealthBar();
+}
+
+void CharacterHealth::HealStickman(float value) {
+  currentHealth = mathf::Clamp(currentHealth + value, 0.0f, maxHealth);
+  ShowHealthBar();
+}
+
+void CharacterHealth::SetHealthBar(float scale, const Color& color) {
+  if (hpGroup) hpGroup->transform().SetLocalScale({scale, scale, scale});
+  if (hpBar) {
+    hpBar->color = color;
+    hpBar->transform().SetLocalScale({1.9f, 0.3f, 1});
+  }
+}
+
+void CharacterHealth::ShowHealthBar() {
+  if (hpGroup) hpGroup->SetActive(currentHealth > 0);
+  if (hpBar) {
+    float w = maxHealth > 0 ? std::max(0.0f, currentHealth * 1.9f / maxHealth) : 0.0f;
+    hpBar->transform().SetLocalScale({w, 0.3f, 1});
+  }
+  OnHealthChange.Invoke(currentHealth, maxHealth);
+}
+
+}  // namespace rb

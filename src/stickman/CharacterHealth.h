@@ -1,0 +1,54 @@
+// Health, hits and death of one stickman, and the small health bar above it.
+#pragma once
+
+#include "core/Event.h"
+#include "core/Math.h"
+#include "engine/scene/Component.h"
+#include "stickman/DamageTypes.h"
+
+namespace rb {
+
+class CharacterInformation;
+class CharacterFighting;
+class CharacterParameter;
+class SpriteRenderer;
+
+class CharacterHealth : public Component {
+ public:
+  float currentHealth = 0;
+  float maxHealth = 100;
+  float sinceSpawn = 0;
+  float sinceDamage = 0;
+  CharacterInformation* info = nullptr;
+  CharacterFighting* fighting = nullptr;
+  CharacterParameter* characterParameter = nullptr;
+  bool CanTakeDamage = true;
+  bool EndingGame = false;
+  float headshotMultiplier = 1.8f;
+  float damageReduceMultiplier = 1;
+  float sinceLastEnemyAttack = 0;
+  Ref<CharacterInformation> lastEnemyAttack;
+  GameObject* hpGroup = nullptr;
+  SpriteRenderer* hpBar = nullptr;
+  bool damageThisFrame = false;
+
+  Event<float, float> OnHealthChange;
+  Event<CharacterInformation*, float> OnStickmanTakeDamage;
+  Event<CharacterInformation*, CharacterInformation*> OnStickmanDie;
+
+  bool TakeDamage(DamageInformation& damageInformation, CharacterInformation* attacker, WeaponBase* owner);
+  void Die(CharacterInformation* attacker, DamageSource damageSource, WeaponBase* owner);
+  void Respawn();
+  void HealStickman();
+  void HealStickman(float value);
+  void SetMaxHealth(float value) { maxHealth = value; }
+  void SetHealthBar(float scale, const Color& color);
+  void ShowHealthBar();
+
+ protected:
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnAfterFrame() override;
+};
+
+}  // namespace rb

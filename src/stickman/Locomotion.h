@@ -1,0 +1,121 @@
+// Keeping a ragdoll on its feet with forces, and moving it: balance, standing lift and
+// extra gravity, the run cycle, turning to face the way it goes, and the three commands
+// Move, Jump and Sit. Nothing here allocates in the per-step loops.
+//
+// The gains are authored for "acceleration = gain x step length", which the rigid body
+// then integrates over the step again: a lift gain f changes the part's speed by f x dt²
+// per step (f = 3600 adds 1 unit/s per step at 60 steps a second).
+#pragma once
+
+#include <vector>
+
+#include "core/Curve.h"
+#include "core/Event.h"
+#include "core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace rb {
+
+class CharacterInformation;
+class CharacterJoint;
+class CharacterParameter;
+class ConstantForce;
+class Rigidbody;
+
+class CharacterBalance : public Component {
+ public:
+  CharacterInformation* info = nullptr;
+  Rigidbody *leftKnee = nullptr, *rightKnee = nullptr, *leftLeg = nullptr, *rightLeg = nullptr;
+  float balanceForce = 1;
+
+ protected:
+  void OnPhysicsStep() override;
+};
+
+class CharacterStanding : public Component {
+ public:
+  float playerWeight = 0;
+  Rigidbody* rigToLift = nullptr;
+  Curve standForceCurve;
+  float standForceMultiplier = 1;
+  float gravityForceMultiplayer = 1;
+  float gravity = 0;
+  std::vector<Rigidbody*> rigs;
+  bool useGravity = true;
+  ConstantForce* leftKneeForce = nullptr;
+  ConstantForce* rightKneeForce = nullptr;
+  CharacterInformation* info = nullptr;
+  float stickGroundRigidMultiplier = 0;
+
+ protected:
+  void OnStart() override;
+  void OnPhysicsStep() override;
+
+ private:
+  std::vector<bool> ignoreGravity_;  // per rig: parent tagged "IgnoreRigidbody"
+};
+
+class CharacterStep : public Component {
+ public:
+  Rigidbody *leftLeg = nullptr, *rightLeg = nullptr;
+  Rigidbody *leftElbow = nullptr, *leftHand = nullptr, *rightElbow = nullptr, *rightHand = nullptr;
+  CharacterJoint *leftKnee = nullptr, *rightKnee = nullptr;
+  float torque = 0;
+  float force = 0;
+  CharacterInformation* info = nullptr;
+  Transform* hip = nullptr;
+  float legAngle = 90;
+  float switchTime = 0.1f;
+  float counter = 0;
+  float side = 1;
+  bool running = false;
+  // Knee limit springs: while running, and at rest.
+  float runKneeSpring = 40, runKneeDamper = 5, restKneeSpring = 4, restKneeDamper = 0;
+
+  void PlayRunAnimation();
+  void StopRunAnimation();
+  int reversals() const { return reversals_; }
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  int reversals_ = 0;
+};
+
+class CharacterRotation : public Component {
+ public:
+  Vec3 targetPosition;
+  bool lookingRight = false;
+  float rotationForce = 0;
+  Rigidbody* hip = nullptr;
+  Transform* headSlot = nullptr;
+
+ protected:
+  void OnFrame() override;
+};
+
+class CharacterMovement : public Component {
+ public:
+  Rigidbody* rigsToMove = nullptr;
+  std::vector<Rigidbody*> rigidbodies;
+  std::vector<Rigidbody*> rigsToDown;
+  float forceMultiplier = 0;
+  float jumpForceMultiplier = 0;
+  float jumpTime = 0.5f;
+  CharacterStanding* standing = nullptr;
+  CharacterInformation* info = nullptr;
+  CharacterParameter* characterParameter = nullptr;
+  CharacterRotation* rotation = nullptr;
+  Event<> onJump;
+  Event<> onMove;
+
+  void Move(float direction);
+  void Jump(bool force, bool forceWallJump);
+  void Sit();
+
+ protected:
+  void OnStart() override;
+};
+
+}  // namespace rb

@@ -1,0 +1,487 @@
+#include "stickman/StickmanTemplate.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/AudioSource.h"
+#include "engine/runtime/Renderers.h"
+#include "engine/runtime/SpriteShapes.h"
+#include "stickman/AIController.h"
+#include "stickman/AimHelper.h"
+#include "stickman/CharacterFighting.h"
+#include "stickman/CharacterHealth.h"
+#include "stickman/CharacterInformation.h"
+#include "stickman/CharacterOutfit.h"
+#include "stickman/CharacterParameter.h"
+#include "stickman/CharacterParticles.h"
+#include "stickman/CharacterPart.h"
+#include "stickman/CharacterRenderer.h"
+#include "stickman/Locomotion.h"
+#include "stickman/PartCheckCollision.h"
+#include "stickman/PlayRandomSound.h"
+#include "stickman/StayInDimension.h"
+
+namespace rb {
+
+namespace {
+
+using nlohmann::json;
+
+template <typename T>
+void Read(const json& j, const char* key, T& out, const std::string& where) {
+  if (!j.contains(key)) return;
+  try {
+    out = j.at(key).get<T>();
+  } catch (const std::exception& e) {
+    log::Warn("stickman.json: {}.{} is not valid ({}); keeping {}", where, key, e.what(), "its default");
+  }
+}
+
+void ReadVec2(const json& j, const char* key, Vec2& out, const std::string& where) {
+  if (!j.contains(key)) return;
+  const json& v = j.at(key);
+  if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+    out = {v[0].get<float>(), v[1].get<float>()};
+  } else {
+    log::Warn("stickman.json: {}.{} must be [z, y]", where, key);
+  }
+}
+
+void ReadCurve(const json& j, const char* key, Curve& out) {
+  if (!j.contains(key)) return;
+  if (!out.FromJson(j.at(key))) log::Warn("stickman.json: curve '{}' is not valid; keeping its default", key);
+}
+
+// Rotation that turns a part's local +y along `dir` (z, y) in the play plane.
+Quat AlongPlane(Vec2 dir) {
+  float angle = std::atan2(dir.x, dir.y) * kRad2Deg;  // about the depth axis
+  return Quat::AngleAxis(angle, Vec3::Right());
+}
+
+struct Built {
+  GameObject* go;
+  Rigidbody* rb;
+  Transform* top;
+  Transform* bottom;
+  const StickmanPartDef* def;
+};
+
+}  // namespace
+
+StickmanDef StickmanDef::FromJson(const json& j) {
+  StickmanDef d;
+  if (!j.is_object()) {
+    log::Error("stickman.json is not an object; the stickman cannot be built");
+    return d;
+  }
+  Read(j, "height", d.height, "stickman");
+  Read(j, "lineWidth", d.lineWidth, "stickman");
+  Read(j, "headRadius", d.headRadius, "stickman");
+  if (j.contains("parts") && j["parts"].is_array()) {
+    for (const json& p : j["parts"]) {
+      StickmanPartDef pd;
+      Read(p, "name", pd.name, "part");
+      std::string where = "part " + pd.name;
+      Read(p, "parent", pd.parent, where);
+      Read(p, "shape", pd.shape, where);
+      ReadVec2(p, "from", pd.from, where);
+      ReadVec2(p, "to", pd.to, where);
+      Read(p, "radius", pd.radius, where);
+      Read(p, "mass", pd.mass, where);
+      Read(p, "drag", pd.drag, where);
+      Read(p, "angularDrag", pd.angularDrag, where);
+      Read(p, "isHead", pd.isHead, where);
+      Read(p, "groundCheck", pd.groundCheck, where);
+      Read(p, "friction", pd.friction, where);
+      std::string jointEnd;
+      Read(p, "joint", jointEnd, where);
+      pd.jointAtLowerEnd = jointEnd == "to";
+      if (p.contains("twist") && p["twist"].is_array() && p["twist"].size() == 2) {
+        pd.twistLow = p["twist"][0].get<float>();
+        pd.twistHigh = p["twist"][1].get<float>();
+      }
+      Read(p, "swing1", pd.swing1, where);
+      Read(p, "swing2", pd.swing2, where);
+      if (pd.name.empty() || pd.mass <= 0 || pd.radius <= 0) {
+        log::Warn("stickman.json: skipped a part without a name, mass or radius");
+        continue;
+      }
+      d.parts.push_back(pd);
+    }
+  }
+  Read(j, "lines", d.lines, "stickman");
+  Read(j, "roles", d.roles, "stickman");
+  if (j.contains("locomotion")) {
+    const json& l = j["locomotion"];
+    Read(l, "balanceForce", d.balanceForce, "locomotion");
+    Read(l, "standForceMultiplier", d.standForceMultiplier, "locomotion");
+    ReadCurve(l, "standForceCurve", d.standForceCurve);
+    Read(l, "gravityForceMultiplayer", d.gravityForceMultiplayer, "locomotion");
+    Read(l, "playerWeight", d.playerWeight, "locomotion");
+    Read(l, "stickGroundRigidMultiplier", d.stickGroundRigidMultiplier, "locomotion");
+    Read(l, "kneeForce", d.kneeForce, "locomotion");
+    Read(l, "stepTorque", d.stepTorque, "locomotion");
+    Read(l, "stepForce", d.stepForce, "locomotion");
+    Read(l, "legAngle", d.legAngle, "locomotion");
+    Read(l, "switchTime", d.switchTime, "locomotion");
+    Read(l, "runKneeSpring", d.runKneeSpring, "locomotion");
+    Read(l, "runKneeDamper", d.runKneeDamper, "locomotion");
+    Read(l, "restKneeSpring", d.restKneeSpring, "locomotion");
+    Read(l, "restKneeDamper", d.restKneeDamper, "locomotion");
+    Read(l, "rotationForce", d.rotationForce, "locomotion");
+    Read(l, "forceMultiplier", d.forceMultiplier, "locomotion");
+    Read(l, "jumpForceMultiplier", d.jumpForceMultiplier, "locomotion");
+    Read(l, "jumpTime", d.jumpTime, "locomotion");
+  }
+  if (j.contains("fighting")) {
+    const json& f = j["fighting"];
+    Read(f, "punchForce", d.punchForce, "fighting");
+    Read(f, "punchTime", d.punchTime, "fighting");
+    ReadCurve(f, "punchCurve", d.punchCurve);
+    Read(f, "aimAccuracy", d.aimAccuracy, "fighting");
+  }
+  if (j.contains("particles") && j["particles"].is_object()) {
+    for (auto it = j["particles"].begin(); it != j["particles"].end(); ++it) {
+      d.particles[it.key()] = ParticleSettings::FromJson(it.value(), "stickman.json particles." + it.key());
+    }
+  }
+  Read(j, "sounds", d.sounds, "stickman");
+  return d;
+}
+
+const StickmanDef& StickmanDef::Default() {
+  static StickmanDef def = [] {
+    auto j = resources::LoadJson("stickman");
+    return j ? FromJson(*j) : StickmanDef{};
+  }();
+  return def;
+}
+
+GameObject& BuildStickman(World& w, const StickmanDef& def) {
+  BuildScope scope(w);
+  GameObject& root = w.CreateObject("Stickman");
+  auto& info = root.AddComponent<CharacterInformation>();
+  auto& health = root.AddComponent<CharacterHealth>();
+  auto& fighting = root.AddComponent<CharacterFighting>();
+  auto& movement = root.AddComponent<CharacterMovement>();
+  auto& rotation = root.AddComponent<CharacterRotation>();
+  auto& step = root.AddComponent<CharacterStep>();
+  auto& balance = root.AddComponent<CharacterBalance>();
+  auto& standing = root.AddComponent<CharacterStanding>();
+  auto& particles = root.AddComponent<CharacterParticles>();
+  auto& parameter = root.AddComponent<CharacterParameter>();
+  root.AddComponent<AIController>();
+  auto& renderer = root.AddComponent<CharacterRenderer>();
+  auto& outfit = root.AddComponent<CharacterOutfit>();
+  info.characterHealth = &health;
+  info.characterFighting = &fighting;
+  info.characterMovement = &movement;
+  info.characterParticles = &particles;
+  info.characterParameter = &parameter;
+  info.characterRenderer = &renderer;
+  info.characterOutfit = &outfit;
+  info.tweener = &root.transform();
+  health.info = &info;
+  health.fighting = &fighting;
+
+  // Body parts, flat under the root, in their rest pose.
+  std::map<std::string, Built> parts;
+  for (const StickmanPartDef& pd : def.parts) {
+    GameObject& g = w.CreateObject(pd.name, &root.transform());
+    Vec2 dir = pd.from - pd.to;
+    float len = dir.Length();
+    bool sphere = pd.shape == "sphere" || len < 1e-4f;
+    Vec2 center = sphere ? pd.to : (pd.from + pd.to) * 0.5f;
+    Quat rot = sphere ? Quat::Identity() : AlongPlane(dir);
+    g.transform().SetLocalPosition({0, center.y, center.x});
+    g.transform().SetLocalRotation(rot);
+    if (sphere) {
+      auto& s = g.AddComponent<SphereCollider>();
+      s.radius = pd.radius;
+      s.material.friction = pd.friction;
+    } else {
+      auto& c = g.AddComponent<CapsuleCollider>();
+      c.radius = pd.radius;
+      c.height = len + 2 * pd.radius;
+      c.direction = 1;
+      c.material.friction = pd.friction;
+    }
+    auto& rb = g.AddComponent<Rigidbody>();
+    rb.mass = pd.mass;
+    rb.drag = pd.drag;
+    rb.angularDrag = pd.angularDrag;
+    rb.constraints = kFreezePositionX | kFreezeRotationZ;
+    rb.isKinematic = true;  // frozen until its wave starts
+    auto& part = g.AddComponent<CharacterPart>();
+    part.isHead = pd.isHead;
+    if (pd.groundCheck) g.AddComponent<PartCheckCollision>().info = &info;
+    g.AddComponent<CharacterStayInDimension>().type = CharacterStayInDimension::Type::position;
+    // Points the body's lines run through.
+    GameObject& top = w.CreateObject("top", &g.transform());
+    GameObject& bottom = w.CreateObject("bottom", &g.transform());
+    if (sphere) {
+      top.transform().SetLocalPosition({0, pd.radius, 0});
+      bottom.transform().SetLocalPosition(Vec3(0, pd.from.y - pd.to.y, pd.from.x - pd.to.x));
+    } else {
+      top.transform().SetLocalPosition({0, len * 0.5f, 0});
+      bottom.transform().SetLocalPosition({0, -len * 0.5f, 0});
+    }
+    parts[pd.name] = Built{&g, &rb, &top.transform(), &bottom.transform(), &pd};
+    info.rigidbodies.push_back(&rb);
+  }
+  // Joints: each part hangs from its parent at its upper end.
+  std::map<std::string, CharacterJoint*> joints;
+  for (auto& [name, b] : parts) {
+    const StickmanPartDef& pd = *b.def;
+    if (pd.parent.empty()) continue;
+    auto it = parts.find(pd.parent);
+    if (it == parts.end()) {
+      log::Warn("stickman.json: part '{}' hangs from unknown part '{}'", name, pd.parent);
+      continue;
+    }
+    auto& j = b.go->AddComponent<CharacterJoint>();
+    j.connectedBody = it->second.rb;
+    Vec2 jp = pd.jointAtLowerEnd ? pd.to : pd.from;
+    Vec3 fromWorld{0, jp.y, jp.x};
+    j.anchor = b.go->transform().InverseTransformPoint(fromWorld);
+    j.axis = {1, 0, 0};
+    j.secondaryAxis = {0, 1, 0};
+    j.lowTwistLimit.limit = pd.twistLow;
+    j.highTwistLimit.limit = pd.twistHigh;
+    j.swing1Limit.limit = pd.swing1;
+    j.swing2Limit.limit = pd.swing2;
+    j.enableProjection = true;
+    j.projectionDistance = 0.05f;
+    joints[name] = &j;
+  }
+  auto role = [&](const char* r) -> Built* {
+    auto it = def.roles.find(r);
+    if (it == def.roles.end()) return nullptr;
+    auto p = parts.find(it->second);
+    if (p == parts.end()) {
+      log::Warn("stickman.json: role '{}' names unknown part '{}'", r, it->second);
+      return nullptr;
+    }
+    return &p->second;
+  };
+  auto rbOf = [&](const char* r) -> Rigidbody* {
+    Built* b = role(r);
+    return b ? b->rb : nullptr;
+  };
+  Built* head = role("head");
+  Built* hip = role("hip");
+  Built* torso = role("torso");
+  info.mainRig = rbOf("mainRig");
+  info.holderRig = rbOf("holderRig");
+  info.headTransform = head ? &head->go->transform() : nullptr;
+  if (head) info.standingHeadHeight = head->go->transform().localPosition().y;
+
+  // Locomotion.
+  balance.info = &info;
+  balance.leftLeg = rbOf("leftLeg");
+  balance.rightLeg = rbOf("rightLeg");
+  balance.leftKnee = rbOf("leftKnee");
+  balance.rightKnee = rbOf("rightKnee");
+  balance.balanceForce = def.balanceForce;
+  standing.info = &info;
+  standing.rigToLift = rbOf("rigToLift");
+  standing.standForceCurve = def.standForceCurve;
+  standing.standForceMultiplier = def.standForceMultiplier;
+  standing.gravityForceMultiplayer = def.gravityForceMultiplayer;
+  standing.playerWeight = def.playerWeight;
+  standing.stickGroundRigidMultiplier = def.stickGroundRigidMultiplier;
+  for (const char* k : {"leftKnee", "rightKnee"}) {
+    if (Built* b = role(k)) {
+      auto& cf = b->go->AddComponent<ConstantForce>();
+      cf.force = {0, -def.kneeForce, 0};
+      cf.SetEnabled(false);
+      (std::string(k) == "leftKnee" ? standing.leftKneeForce : standing.rightKneeForce) = &cf;
+    }
+  }
+  step.info = &info;
+  step.leftLeg = rbOf("leftLeg");
+  step.rightLeg = rbOf("rightLeg");
+  step.leftElbow = rbOf("leftElbow");
+  step.rightElbow = rbOf("rightElbow");
+  step.leftHand = rbOf("leftHand");
+  step.rightHand = rbOf("rightHand");
+  if (Built* b = role("leftKnee")) step.leftKnee = joints.count(b->def->name) ? joints[b->def->name] : nullptr;
+  if (Built* b = role("rightKnee")) step.rightKnee = joints.count(b->def->name) ? joints[b->def->name] : nullptr;
+  for (CharacterJoint* k : {step.leftKnee, step.rightKnee}) {
+    if (k) k->twistLimitSpring = {def.restKneeSpring, def.restKneeDamper};
+  }
+  step.hip = hip ? &hip->go->transform() : nullptr;
+  step.torque = def.stepTorque;
+  step.force = def.stepForce;
+  step.legAngle = def.legAngle;
+  step.switchTime = def.switchTime;
+  step.runKneeSpring = def.runKneeSpring;
+  step.runKneeDamper = def.runKneeDamper;
+  step.restKneeSpring = def.restKneeSpring;
+  step.restKneeDamper = def.restKneeDamper;
+  rotation.hip = hip ? hip->rb : nullptr;
+  rotation.rotationForce = def.rotationForce;
+  movement.info = &info;
+  movement.standing = &standing;
+  movement.rotation = &rotation;
+  movement.rigsToMove = rbOf("rigsToMove");
+  movement.forceMultiplier = def.forceMultiplier;
+  movement.jumpForceMultiplier = def.jumpForceMultiplier;
+  movement.jumpTime = def.jumpTime;
+  for (const char* r : {"rigToDown1", "rigToDown2"}) {
+    if (Rigidbody* rb = rbOf(r)) movement.rigsToDown.push_back(rb);
+  }
+
+  // Looks: a line per limb chain and a round head that faces the way the stickman looks.
+  auto point = [&](const std::string& name) -> Transform* {
+    size_t dot = name.find('.');
+    std::string p = name.substr(0, dot);
+    std::string which = dot == std::string::npos ? "center" : name.substr(dot + 1);
+    auto it = parts.find(p);
+    if (it == parts.end()) return nullptr;
+    if (which == "top") return it->second.top;
+    if (which == "bottom") return it->second.bottom;
+    return &it->second.go->transform();
+  };
+  int lineIndex = 0;
+  for (const auto& chain : def.lines) {
+    GameObject& lg = w.CreateObject("Line" + std::to_string(lineIndex++), &root.transform());
+    auto& lr = lg.AddComponent<LineRenderer>();
+    lr.startWidth = lr.endWidth = def.lineWidth;
+    auto& pr = lg.AddComponent<PartRenderer>();
+    pr.line = &lr;
+    for (const auto& n : chain) {
+      if (Transform* t = point(n)) pr.transforms.push_back(t);
+      else log::Warn("stickman.json: line point '{}' is unknown", n);
+    }
+    renderer.lines.push_back(&lr);
+  }
+  if (head) {
+    GameObject& slot = w.CreateObject("HeadSlot", &root.transform());
+    slot.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    slot.transform().SetLocalPosition(head->go->transform().localPosition());
+    slot.AddComponent<FollowTransform>().transformToFollow = head->go;
+    auto& hs = slot.AddComponent<SpriteRenderer>();
+    auto sprite = std::make_shared<VectorSprite>();
+    shapes::AddCircle(*sprite, {0, 0}, def.headRadius, Color::White(), true);
+    hs.ownSprite = sprite;
+    renderer.headRend = &hs;
+    rotation.headSlot = &slot.transform();
+  }
+  renderer.SetColor(Color::White(), true);
+
+  // Health bar above the head.
+  if (head) {
+    GameObject& anchor = w.CreateObject("HpAnchor", &root.transform());
+    anchor.AddComponent<FollowTransform>().transformToFollow = head->go;
+    GameObject& group = w.CreateObject("HpGroup", &anchor.transform());
+    group.transform().SetLocalPosition({0, def.headRadius + 0.22f, 0});
+    group.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+    GameObject& frame = w.CreateObject("HpFrame", &group.transform());
+    frame.transform().SetLocalScale({0.36f, 0.36f, 0.36f});
+    GameObject& back = w.CreateObject("HpBack", &frame.transform());
+    back.transform().SetLocalPosition({-0.95f, 0, 0});
+    back.transform().SetLocalScale({1.9f, 0.3f, 1});
+    auto& bs = back.AddComponent<SpriteRenderer>();
+    bs.sortingLayerName = "Top";
+    GameObject& fill = w.CreateObject("HpBar", &frame.transform());
+    fill.transform().SetLocalPosition({-0.95f, 0, 0});
+    auto& fs = fill.AddComponent<SpriteRenderer>();
+    auto bar = std::make_shared<VectorSprite>();
+    shapes::AddRect(*bar, {0, -0.5f}, {1, 0.5f}, Color::White(), 0, true);
+    fs.ownSprite = bar;
+    fs.sortingLayerName = "Top";
+    fs.sortingOrder = 1;
+    health.hpGroup = &group;
+    health.hpBar = &fs;
+    // The backdrop sits a little outside the full bar.
+    auto backdrop = std::make_shared<VectorSprite>();
+    shapes::AddRect(*backdrop, {-0.04f, -0.7f}, {1.04f, 0.7f}, Color(0, 0, 0, 0.55f), 0.2f);
+    bs.ownSprite = backdrop;
+  }
+
+  // Aim: a point that follows the shoulders, with the aim target and the weapon's hold point.
+  GameObject& aim = w.CreateObject("Aim", &root.transform());
+  if (torso) {
+    aim.transform().SetLocalPosition(torso->top->position());
+    aim.AddComponent<FollowTransform>().transformToFollow = &torso->top->gameObject();
+  }
+  auto& aimHelper = aim.AddComponent<AimHelper>();
+  aimHelper.aimAccuracy = def.aimAccuracy;
+  GameObject& aimTarget = w.CreateObject("AimTarget", &aim.transform());
+  aimTarget.transform().SetLocalPosition({0, 0, def.aimAccuracy});
+  GameObject& aimPos = w.CreateObject("AimPosition", &aim.transform());
+  aimPos.transform().SetLocalPosition({0, -0.08f, 0});
+  aimHelper.aimTarget = &aimTarget.transform();
+  aimHelper.aimPosition = &aimPos.transform();
+  info.aimHelper = &aimHelper;
+
+  // Fighting limbs.
+  fighting.info = &info;
+  fighting.aimHelper = &aimHelper;
+  fighting.leftHand = rbOf("leftHand");
+  fighting.rightHand = rbOf("rightHand");
+  fighting.leftKnee = rbOf("leftKnee");
+  fighting.rightKnee = rbOf("rightKnee");
+  fighting.rightElbow = rbOf("rightElbow");
+  fighting.rightArm = rbOf("rightArm");
+  fighting.torso = rbOf("torso");
+  fighting.punchForce = def.punchForce;
+  fighting.punchTime = def.punchTime;
+  fighting.punchCurve = def.punchCurve;
+  for (Rigidbody* limb : {fighting.leftHand, fighting.rightHand, fighting.leftKnee}) {
+    if (limb) limb->gameObject().AddComponent<CharacterPunch>().aimHelper = &aimHelper;
+  }
+  if (Built* hand = role("holderRig")) {
+    GameObject& hold = w.CreateObject("HoldPosition", &hand->go->transform());
+    fighting.holdPosition = &hold.transform();
+  }
+
+  // Effects.
+  static const char* kEffects[] = {"fallOut", "foot", "jump", "punch", "takeDamage", "heal", "healSmall", "immo", "freeze"};
+  ParticleEffect** slots[] = {&particles.fallOutEffect, &particles.footEffect, &particles.jumpEffect,
+                              &particles.punchEffect,   &particles.takeDamageEffect, &particles.healEffect,
+                              &particles.healSmallEffect, &particles.immoEffect, &particles.freezeEffect};
+  for (int i = 0; i < 9; ++i) {
+    GameObject& e = w.CreateObject(std::string(kEffects[i]) + "Effect", &root.transform());
+    auto& pe = e.AddComponent<ParticleEffect>();
+    auto it = def.particles.find(kEffects[i]);
+    if (it != def.particles.end()) pe.settings = it->second;
+    pe.sortingLayerName = "Foreground";
+    *slots[i] = &pe;
+  }
+  if (particles.immoEffect && info.mainRig) {
+    particles.immoEffect->gameObject().AddComponent<FollowTransform>().transformToFollow = &info.mainRig->gameObject();
+  }
+
+  // Sounds.
+  auto soundPlayer = [&](const char* key) -> PlayRandomSound* {
+    GameObject& s = w.CreateObject(std::string("Sound_") + key, &root.transform());
+    auto& p = s.AddComponent<PlayRandomSound>();
+    p.playOnStart = false;
+    auto it = def.sounds.find(key);
+    if (it != def.sounds.end()) {
+      for (const auto& clip : it->second) s.AddComponent<AudioSource>().clip = clip;
+    }
+    return &p;
+  };
+  info.soundTakeDamage = soundPlayer("hit");
+  info.soundJump = soundPlayer("jump");
+  info.soundSwing = soundPlayer("swing");
+  info.soundDie = soundPlayer("death");
+
+  info.freeze = true;  // the template starts frozen, like a fresh fighter waiting for its wave
+  return root;
+}
+
+Template StickmanTemplate() {
+  return Template{"Stickman", [](World& w) -> GameObject& { return BuildStickman(w, StickmanDef::Default()); }};
+}
+
+}  // namespace rb
