@@ -100,6 +100,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value("--report");
       if (!v) return std::nullopt;
       o.report = *v;
+    } else if (a == "--probe") {
+      const std::string* v = value("--probe");
+      if (!v) return std::nullopt;
+      if (*v != "locomotion") {
+        error = "--probe knows 'locomotion', not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.probe = *v;
+    } else if (a == "--stickman") {
+      const std::string* v = value("--stickman");
+      if (!v) return std::nullopt;
+      o.stickmanFile = *v;
     } else if (a == "--quick-match") {
       o.quickMatch = true;
     } else if (a == "--demo") {
@@ -137,6 +149,8 @@ Options:
   --level L            the level to play (default: the profile's)
   --report FILE        where --sim-matches writes its JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
+  --probe locomotion   measure standing, running, jumping, falling, turning (with --report)
+  --stickman FILE      use another stickman file with --probe (for tuning)
 )";
 }
 

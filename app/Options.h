@@ -28,6 +28,8 @@ struct Options {
   std::string report;
   float simMinutes = 10;
   bool quickMatch = false;
+  std::string probe;          // "locomotion"
+  std::string stickmanFile;   // another stickman file for the probe (tuning)
 };
 
 // Parses argv; on a bad argument returns nothing and writes the reason to `error`.

@@ -2,6 +2,9 @@
 // (or one of its tools) in a window or headless.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@
 #include "match/MatchSimulation.h"
 #include "match/QuickModeController.h"
 #include "stickman/InputController.h"
+#include "stickman/LocomotionProbe.h"
+#include "stickman/StickmanTemplate.h"
 
 using namespace rb;
 
@@ -41,6 +46,33 @@ int main(int argc, char** argv) {
   std::string dataDir = opt->dataDir.empty() ? DefaultDataDir() : opt->dataDir;
   PersistentStore::SetCurrent(PersistentStore::Open((std::filesystem::path(dataDir) / "profile.db").string()));
   if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
+
+  if (!opt->probe.empty()) {
+    log::SetMinLevel(LogLevel::Warning);
+    StickmanDef def = StickmanDef::Default();
+    if (!opt->stickmanFile.empty()) {
+      std::ifstream in(opt->stickmanFile);
+      nlohmann::json j;
+      try {
+        in >> j;
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "ragbrawl: %s is not valid JSON: %s\n", opt->stickmanFile.c_str(), e.what());
+        return 2;
+      }
+      def = StickmanDef::FromJson(j);
+    }
+    auto results = probe::RunLocomotion(def);
+    auto report = probe::ToJson(results);
+    bool all = true;
+    for (const auto& r : results) all = all && r.pass;
+    if (!opt->report.empty()) {
+      std::ofstream out(opt->report);
+      out << report.dump(2) << "\n";
+    } else {
+      std::puts(report.dump(2).c_str());
+    }
+    return all ? 0 : 3;
+  }
 
   bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless);
   AppConfig cfg;

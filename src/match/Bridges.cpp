@@ -1,5 +1,5 @@
-// The match's links to the profile, the registry, the services and the missions. Until
-// those subsystems are in the build, the answers here are the fresh-profile defaults.
+// The match's links to the profile, the registry, the services and the missions. Services
+// and missions answer with their offline defaults until those subsystems are in the build.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +11,12 @@
 #include "match/ProgressionCalls.h"
 #include "match/ServiceCalls.h"
 #include "meta/MissionType.h"
+#include "progression/CharacterParameterRules.h"
+#include "progression/GameManager.h"
+#include "progression/PlayerParameterManager.h"
+#include "progression/QuickModeStat.h"
+#include "progression/UserData.h"
+#include "weapons/WeaponBase.h"
 
 namespace rb {
 
@@ -48,15 +54,27 @@ void RemoveListener(int id) {
   std::erase_if(L().list, [id](const auto& p) { return p.first == id; });
 }
 void AddIngameStatValue(IngameStatType t, int v) {
+  if (GameManager* gm = GameManager::Instance()) gm->AddIngameStatValue(t, v);
   for (auto& [id, l] : L().list) if (l.ingameStat) l.ingameStat(t, v, false);
 }
 void SetIngameStatValue(IngameStatType t, int v) {
+  if (GameManager* gm = GameManager::Instance()) gm->SetIngameStatValue(t, v);
   for (auto& [id, l] : L().list) if (l.ingameStat) l.ingameStat(t, v, true);
 }
 void AddAchievementWeaponProgress(AchievementType t, int a) {
+  try {
+    if (GameManager* gm = GameManager::Instance()) gm->AddAchievementWeaponProgress(t, a);
+  } catch (const std::exception& e) {
+    log::Warn("Weapon achievement bookkeeping failed: {}", e.what());
+  }
   for (auto& [id, l] : L().list) if (l.achievement) l.achievement(t, a, false);
 }
 void SetAchievementWeaponProgress(AchievementType t, int a) {
+  try {
+    if (GameManager* gm = GameManager::Instance()) gm->SetAchievementWeaponProgress(t, a);
+  } catch (const std::exception& e) {
+    log::Warn("Weapon achievement bookkeeping failed: {}", e.what());
+  }
   for (auto& [id, l] : L().list) if (l.achievement) l.achievement(t, a, true);
 }
 void AddMissionProgress(MissionType t, int64_t a) {
@@ -65,35 +83,70 @@ void AddMissionProgress(MissionType t, int64_t a) {
 void SetMissionProgress(MissionType t, int64_t v) {
   for (auto& [id, l] : L().list) if (l.mission) l.mission(t, v, true);
 }
-void WeaponDealtDamage(WeaponBase*, float) {}
-void WeaponGotKill(WeaponBase*) {}
+void WeaponDealtDamage(WeaponBase* w, float damage) {
+  if (w && w->weaponProperty) w->weaponProperty->OnDealDamage(damage);
+}
+void WeaponGotKill(WeaponBase* w) {
+  if (w && w->weaponProperty) w->weaponProperty->OnGetKill();
+}
 }  // namespace reports
 
 namespace settings {
-bool IsOn(std::string_view key) {
-  bool def = key == "MenuVisual" || key == "ShowDamage";
-  return PersistentStore::Current().GetInt(key, def ? 1 : 0) == 1;
-}
+bool IsOn(std::string_view key) { return UserData::Is(key); }
 }  // namespace settings
 
 namespace progress {
-int CurrentPlayingLevel() { return PersistentStore::Current().GetInt("CurrentLevel", 1); }
-int EquippingWeaponID() { return PersistentStore::Current().GetInt("EquippingWeaponID", -1); }
-int EquippingOutfitID() { return PersistentStore::Current().GetInt("EquippingOutfitID", 0); }
-bool HasWeapon(int weaponId) { return weaponId == 0; }
-int WeaponLevel(int) { return 0; }
-int RandomWeaponSpawn(int, int) { return 0; }
-const OutfitData* GetOutfitData(int) { return nullptr; }
-const OutfitData* GetRandomOutfit(int) { return nullptr; }
-std::vector<int> MapPoolIds(int styleID) {
-  if (styleID < 0 || styleID > 4) return {};
-  return {1, 2, 3};
+int CurrentPlayingLevel() { return UserData::CurrentPlayingLevel(); }
+int EquippingWeaponID() { return UserData::EquippingWeaponID(); }
+int EquippingOutfitID() { return UserData::EquippingOutfitID(); }
+bool HasWeapon(int weaponId) {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->GetWeaponPrefab(weaponId) != nullptr;
 }
-bool HasMap(int styleID, int mapID) { return styleID >= 0 && styleID <= 4 && mapID >= 1 && mapID <= 3; }
-void ResetAllIngameStat() {}
-void SetIngameStatLevel(int) {}
-bool PlayerHasFreeRevival() { return false; }
-void SetLastMatchResult(int) {}
+int WeaponLevel(int weaponId) {
+  GameManager* gm = GameManager::Instance();
+  WeaponEntry* e = gm ? gm->GetWeaponPrefab(weaponId) : nullptr;
+  return e ? e->property.PrefGetLevelWeapon() : 0;
+}
+int RandomWeaponSpawn(int minIndex, int maxIndex) {
+  GameManager* gm = GameManager::Instance();
+  WeaponEntry* e = gm ? gm->GetRandomWeaponSpawn(minIndex, maxIndex) : nullptr;
+  return e ? e->property.id : -1;
+}
+const OutfitData* GetOutfitData(int outfitId) {
+  GameManager* gm = GameManager::Instance();
+  return gm ? static_cast<const GameManager*>(gm)->GetOutfitData(outfitId) : nullptr;
+}
+const OutfitData* GetRandomOutfit(int maxId) {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->GetRandomOutfit(maxId) : nullptr;
+}
+std::vector<int> MapPoolIds(int styleID) {
+  std::vector<int> ids;
+  GameManager* gm = GameManager::Instance();
+  if (const auto* pool = gm ? gm->GetMapPools(styleID) : nullptr) {
+    for (const auto& m : *pool) ids.push_back(m.id);
+  }
+  return ids;
+}
+bool HasMap(int styleID, int mapID) {
+  GameManager* gm = GameManager::Instance();
+  return gm && gm->GetMapPrefab(styleID, mapID) != nullptr;
+}
+void ResetAllIngameStat() {
+  if (GameManager* gm = GameManager::Instance()) gm->ResetAllIngameStat();
+}
+void SetIngameStatLevel(int level) {
+  if (GameManager* gm = GameManager::Instance()) gm->SetIngameStatLevel(level);
+}
+bool PlayerHasFreeRevival() {
+  float r = PlayerParameterManager::GetPlayerParameter(PlayerParameterManager::CharacterParameterType::revival,
+                                                       nullptr, nullptr);
+  return CharacterParameterRules::CanFreeRevival(r);
+}
+void SetLastMatchResult(int result) {
+  QuickModeManager::stat.result = static_cast<QuickModeResult>(result);
+}
 }  // namespace progress
 
 namespace service {

@@ -15,7 +15,9 @@
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
+#include "match/EndGameFlow.h"
 #include "match/MatchScene.h"
+#include "progression/UserData.h"
 #include "match/QuickModeController.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
@@ -48,6 +50,7 @@ struct MatchRecord {
   uint64_t planeViolations = 0;
   double aliveTime = 0, uprightTime = 0;
   int fallsOffScreen = 0;
+  int64_t coinsEarned = 0, expEarned = 0;
 };
 
 // Drives the player's stickman with the named controls.
@@ -157,6 +160,8 @@ ordered_json ToJson(const MatchRecord& m) {
   j["plane_violations"] = m.planeViolations;
   j["player_upright_fraction"] = m.aliveTime > 0 ? std::round(m.uprightTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
+  j["coins_earned"] = m.coinsEarned;
+  j["exp_earned"] = m.expEarned;
   return j;
 }
 
@@ -186,7 +191,7 @@ int Run(Application& app, const Options& opt) {
   auto started = std::chrono::steady_clock::now();
   Random::Global().Seed(opt.seed);
   Random::Cosmetic().Seed(opt.seed * 7919 + 1);
-  PersistentStore::Current().SetInt("CurrentLevel", std::max(1, opt.level));
+  UserData::SetCurrentPlayingLevel(std::max(1, opt.level));
   controls::DefineDefaultBindings();
   w.scenes().Register("QuickMode", [](World& world) { matchscene::Build(world); });
   w.scenes().LoadScene("QuickMode");
@@ -204,7 +209,7 @@ int Run(Application& app, const Options& opt) {
 
   for (int match = 0; match < opt.matches; ++match) {
     MatchRecord rec;
-    rec.level = PersistentStore::Current().GetInt("CurrentLevel", 1);
+    rec.level = UserData::CurrentPlayingLevel();
     q->Play();
     // Listen to this match's fighters.
     std::vector<EventSubscription<CharacterInformation*, CharacterInformation*>> subs;
@@ -266,7 +271,13 @@ int Run(Application& app, const Options& opt) {
     rec.durationS = matchTime;
     rec.nanEvents += w.physics().nanEvents() - nanBase;
     nanBase = w.physics().nanEvents();
-    if (ended) rec.result = q->lastResult == 1 ? "Win" : "Lose";
+    if (ended) {
+      rec.result = q->lastResult == 1 ? "Win" : "Lose";
+      // The autopilot takes the video bonus after a win.
+      if (auto* end = EndGameUI::gInstance(); end && q->lastResult == 1) end->ClickWatchVideo();
+      rec.coinsEarned = endgame::LastCredited().coins;
+      rec.expEarned = endgame::LastCredited().exp;
+    }
     simSeconds += matchTime;
     if (stopNow) {
       if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
@@ -287,6 +298,9 @@ int Run(Application& app, const Options& opt) {
   report["sim_seconds"] = std::round(simSeconds * 1000.0) / 1000.0;
   report["wall_seconds"] = std::round(wall * 1000.0) / 1000.0;
   report["matches"] = ordered_json::array();
+  report["coin"] = UserData::Coin();
+  report["player_level"] = UserData::PlayerLevel();
+  report["current_playing_level"] = UserData::CurrentPlayingLevel();
   for (const auto& r : records) report["matches"].push_back(ToJson(r));
   if (!opt.report.empty()) {
     std::ofstream out(opt.report);

@@ -1,12 +1,12 @@
 #include "stickman/CharacterParameter.h"
 
-#include <cmath>
-
 #include "core/Random.h"
-#include "match/ProgressionCalls.h"
+#include "engine/scene/GameObject.h"
+#include "progression/CharacterParameterRules.h"
+#include "progression/WeaponProperty.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/ParameterSource.h"
+#include "weapons/WeaponBase.h"
 
 namespace rb {
 
@@ -15,48 +15,54 @@ void CharacterParameter::OnCreate() {
   fighting = GetComponent<CharacterFighting>();
 }
 
-float CharacterParameter::GetPlayerParameter(CharacterParameterType type) const {
-  if (!isPlayer) return parameters::Enemy(static_cast<int>(type), progress::CurrentPlayingLevel());
-  parameters::Context ctx;
-  const parameters::Context* pc = nullptr;
-  if (info) {
-    ctx.healthPercent = info->GetHealthPercent();
-    ctx.sinceGrounded = info->sinceGrounded;
-    ctx.kills = info->kills;
-    ctx.damageDealt = info->damage;
-    ctx.damageTaken = info->damageTaken;
-    if (fighting && fighting->hasWeapon()) {
-      ctx.hasWeapon = true;
-      ctx.weaponAmmo = fighting->GetWeaponCurrentAmmo();
-      ctx.weaponMaxAmmo = parameters::HeldWeaponMaxAmmo(*fighting);
-    }
-    pc = &ctx;
+ParameterContext CharacterParameter::Context() const {
+  ParameterContext ctx;
+  if (!info) return ctx;
+  ctx.healthPercent = info->GetHealthPercent();
+  ctx.sinceGrounded = info->sinceGrounded;
+  ctx.kills = info->kills;
+  ctx.damageDealt = info->damage;
+  ctx.damageTaken = info->damageTaken;
+  if (fighting && fighting->hasWeapon()) {
+    WeaponBase* w = fighting->equippingWeapon.Get();
+    ctx.hasWeapon = true;
+    ctx.weaponAmmo = w->currentAmmo;
+    ctx.weaponMaxAmmo = w->maxAmmo;
   }
-  return parameters::Player(static_cast<int>(type), pc);
+  return ctx;
+}
+
+float CharacterParameter::GetPlayerParameter(CharacterParameterType type) const {
+  // A stickman may fight before any scene loaded the player's parameters (tools, tests).
+  if (isPlayer) PlayerParameterManager::LoadOnce();
+  ParameterContext ctx = Context();
+  return CharacterParameterRules::Query(isPlayer, type, info ? &ctx : nullptr);
 }
 
 int CharacterParameter::GetPunchDamage() const {
-  return static_cast<int>((GetPlayerParameter(CharacterParameterType::punchDamage) + 1) * 20);
+  return CharacterParameterRules::PunchDamage(GetPlayerParameter(CharacterParameterType::punchDamage));
 }
 
 float CharacterParameter::GetCriticalChance() const {
-  float c = GetPlayerParameter(CharacterParameterType::criticalChance) +
-            GetPlayerParameter(CharacterParameterType::criticalChanceIncreaseEachShot) * static_cast<float>(notCritShootCount);
-  return mathf::Clamp01(c);
+  return CharacterParameterRules::CriticalChance(GetPlayerParameter(CharacterParameterType::criticalChance),
+                                                 GetPlayerParameter(CharacterParameterType::criticalChanceIncreaseEachShot),
+                                                 notCritShootCount);
 }
 
-bool CharacterParameter::CanCrit() const { return Random::Global().Value() < GetCriticalChance(); }
+bool CharacterParameter::CanCrit() const {
+  return CharacterParameterRules::CanCrit(GetCriticalChance(), Random::Global());
+}
 
 float CharacterParameter::GetDamageReduce() const {
-  return mathf::Clamp(GetPlayerParameter(CharacterParameterType::damageReduce), 0.0f, 0.9f);
+  return CharacterParameterRules::DamageReduce(GetPlayerParameter(CharacterParameterType::damageReduce));
 }
 
 float CharacterParameter::GetDodgeChance() const {
-  return mathf::Clamp(GetPlayerParameter(CharacterParameterType::dodgeChance), 0.0f, 0.9f);
+  return CharacterParameterRules::DodgeChance(GetPlayerParameter(CharacterParameterType::dodgeChance));
 }
 
 bool CharacterParameter::CanFreeRevival() const {
-  return std::fabs(GetPlayerParameter(CharacterParameterType::revival) - 1.0f) < 0.01f;
+  return CharacterParameterRules::CanFreeRevival(GetPlayerParameter(CharacterParameterType::revival));
 }
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "progression/PlayerParameterManager.h"
 
 namespace rb {
 
@@ -11,19 +12,18 @@ class CharacterFighting;
 
 class CharacterParameter : public Component {
  public:
-  // What can be asked (the parameter manager's list, in its order).
-  enum class CharacterParameterType : int {
-    maxHealth = 0, damage, punchDamage, headshotDamageIncrease, distanceDamage, attackSpeed, criticalChance,
-    criticalChanceIncreaseEachShot, cirticalDamage, damageReduce, dodgeChance, moveSpeed, lifeSteal, healGotKill,
-    outfitIncrease, revival, goldIncrease, expIncrease
-  };
+  using CharacterParameterType = PlayerParameterManager::CharacterParameterType;
 
   bool isPlayer = true;
   CharacterInformation* info = nullptr;
   CharacterFighting* fighting = nullptr;
   int notCritShootCount = 0;
 
+  // P(type): the player's value (upgrades, talents, outfit and this moment) or the enemy
+  // table's at the level being played.
   float GetPlayerParameter(CharacterParameterType type) const;
+  // This stickman's moment as the parameter formulas see it.
+  ParameterContext Context() const;
   float GetMaxHealth() const { return GetPlayerParameter(CharacterParameterType::maxHealth); }
   float GetDamage() const { return GetPlayerParameter(CharacterParameterType::damage); }
   int GetPunchDamage() const;

@@ -208,3 +208,41 @@ void CharacterMovement::Sit() {
 }
 
 }  // namespace rb
+
+namespace rb {
+
+void CharacterLimbMirror::Add(CharacterJoint* j) {
+  if (j) joints.push_back({j, j->lowTwistLimit.limit, j->highTwistLimit.limit});
+}
+
+void CharacterLimbMirror::Apply(bool mirror, bool soft) {
+  for (Entry& e : joints) {
+    e.joint->lowTwistLimit.limit = mirror ? -e.high : e.low;
+    e.joint->highTwistLimit.limit = mirror ? -e.low : e.high;
+    if (soft) {
+      e.joint->twistLimitSpring = {softSpring, 0};
+    }
+  }
+}
+
+void CharacterLimbMirror::OnFrame() {
+  if (!rotation && !facing) return;
+  bool want = facing ? facing->forward().z < 0 : rotation->lookingRight;
+  if (want != mirrored_) {
+    mirrored_ = want;
+    // Springs the run cycle set on the knees are kept and put back after the soft spell.
+    saved_.clear();
+    for (Entry& e : joints) saved_.push_back(e.joint->twistLimitSpring);
+    Apply(mirrored_, true);
+    softLeft_ = softTime;
+    return;
+  }
+  if (softLeft_ > 0) {
+    softLeft_ -= world().time().deltaTime();
+    if (softLeft_ <= 0) {
+      for (size_t i = 0; i < joints.size() && i < saved_.size(); ++i) joints[i].joint->twistLimitSpring = saved_[i];
+    }
+  }
+}
+
+}  // namespace rb

@@ -12,6 +12,7 @@
 #include "core/Curve.h"
 #include "core/Event.h"
 #include "core/Math.h"
+#include "engine/physics/Joint.h"
 #include "engine/scene/Component.h"
 
 namespace rb {
@@ -116,6 +117,39 @@ class CharacterMovement : public Component {
 
  protected:
   void OnStart() override;
+};
+
+}  // namespace rb
+
+namespace rb {
+
+// A side-on body bends its knees backwards and its elbows forwards: when the stickman turns
+// to face the other way, its limbs' joint ranges turn with it. For a moment after the turn
+// the ranges are soft, so the limbs fold over into the new ranges instead of snapping.
+class CharacterLimbMirror : public Component {
+ public:
+  struct Entry {
+    CharacterJoint* joint;
+    float low, high;  // authored range, facing +z
+  };
+  std::vector<Entry> joints;
+  CharacterRotation* rotation = nullptr;
+  // The turning hip: the limbs flip over when it has turned past side-on.
+  Transform* facing = nullptr;
+  float softTime = 0.25f;
+  float softSpring = 6;
+
+  void Add(CharacterJoint* j);
+  bool mirrored() const { return mirrored_; }
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  void Apply(bool mirrored, bool soft);
+  bool mirrored_ = false;
+  float softLeft_ = 0;
+  std::vector<JointLimitSpring> saved_;
 };
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 #include "stickman/StayInDimension.h"
 
+#include "engine/physics/Rigidbody.h"
+
 namespace rb {
 
 void CharacterStayInDimension::OnAfterFrame() {
@@ -8,6 +10,11 @@ void CharacterStayInDimension::OnAfterFrame() {
   if (pos) {
     Vec3 p = t.position();
     if (p.x != 0) t.SetPosition({0, p.y, p.z});
+    // A body put back into the plane must not keep drifting out of it.
+    if (body_ || (body_ = GetComponent<Rigidbody>())) {
+      Vec3 v = body_->velocity();
+      if (v.x != 0 && !body_->isKinematic) body_->SetVelocity({0, v.y, v.z});
+    }
   }
   if (type == Type::rotation || type == Type::positionAndRotation) {
     Vec3 e = t.eulerAngles();

@@ -7,6 +7,8 @@
 
 namespace rb {
 
+class Rigidbody;
+
 class CharacterStayInDimension : public Component {
  public:
   enum class Type : uint8_t { position = 0, rotation = 1, positionAndRotation = 2, halfRotation = 3, positionAndhalfRotation = 4 };
@@ -14,6 +16,9 @@ class CharacterStayInDimension : public Component {
 
  protected:
   void OnAfterFrame() override;
+
+ private:
+  Rigidbody* body_ = nullptr;
 };
 
 class FollowTransform : public Component {

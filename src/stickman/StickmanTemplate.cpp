@@ -99,6 +99,7 @@ StickmanDef StickmanDef::FromJson(const json& j) {
       Read(p, "isHead", pd.isHead, where);
       Read(p, "groundCheck", pd.groundCheck, where);
       Read(p, "friction", pd.friction, where);
+      ReadVec2(p, "sole", pd.sole, where);
       std::string jointEnd;
       Read(p, "joint", jointEnd, where);
       pd.jointAtLowerEnd = jointEnd == "to";
@@ -212,11 +213,21 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
       c.direction = 1;
       c.material.friction = pd.friction;
     }
+    if (pd.sole.x > 0 && pd.sole.y > 0) {
+      GameObject& sole = w.CreateObject("Sole", &g.transform());
+      Vec3 bottom = g.transform().InverseTransformPoint(Vec3(0, pd.to.y - pd.radius + pd.sole.y * 0.5f, pd.to.x));
+      sole.transform().SetLocalPosition(bottom);
+      sole.transform().SetLocalRotation(rot.Inverse());  // level with the ground at rest
+      auto& box = sole.AddComponent<BoxCollider>();
+      box.size = {0.1f, pd.sole.y, pd.sole.x};
+      box.material.friction = pd.friction;
+    }
     auto& rb = g.AddComponent<Rigidbody>();
     rb.mass = pd.mass;
     rb.drag = pd.drag;
     rb.angularDrag = pd.angularDrag;
-    rb.constraints = kFreezePositionX | kFreezeRotationZ;
+    // The body stays in the play plane and bends in it.
+    rb.constraints = kFreezePositionX | kFreezeRotationY | kFreezeRotationZ;
     rb.isKinematic = true;  // frozen until its wave starts
     auto& part = g.AddComponent<CharacterPart>();
     part.isHead = pd.isHead;
@@ -275,8 +286,35 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     return b ? b->rb : nullptr;
   };
   Built* head = role("head");
-  Built* hip = role("hip");
+  Built* pelvis = role("hip");
   Built* torso = role("torso");
+  // The hip's turn: a small body on the pelvis that spins about the pelvis's length. It
+  // tells which way the stickman faces (its right is the legs' swing axis, its forward the
+  // way the arms reach); the limbs themselves stay in the plane and are mirrored.
+  Rigidbody* facingBody = nullptr;
+  Transform* facingT = nullptr;
+  if (pelvis) {
+    GameObject& f = w.CreateObject("HipFacing", &root.transform());
+    f.transform().SetLocalPosition(pelvis->go->transform().localPosition());
+    auto& frb = f.AddComponent<Rigidbody>();
+    frb.mass = 0.2f;
+    frb.useGravity = false;
+    frb.angularDrag = 4;
+    frb.constraints = kFreezePositionX;
+    frb.isKinematic = true;
+    auto& fj = f.AddComponent<ConfigurableJoint>();
+    fj.connectedBody = pelvis->rb;
+    fj.xMotion = fj.yMotion = fj.zMotion = JointMotion::Locked;
+    fj.angularXMotion = fj.angularZMotion = JointMotion::Locked;
+    fj.angularYMotion = JointMotion::Free;
+    fj.axis = {1, 0, 0};
+    fj.secondaryAxis = {0, 1, 0};
+    fj.rotateOrder = JointRotateOrder::XZY;
+    fj.projectPositionAndRotation = true;
+    facingBody = &frb;
+    facingT = &f.transform();
+    info.rigidbodies.push_back(&frb);
+  }
   info.mainRig = rbOf("mainRig");
   info.holderRig = rbOf("holderRig");
   info.headTransform = head ? &head->go->transform() : nullptr;
@@ -316,7 +354,7 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   for (CharacterJoint* k : {step.leftKnee, step.rightKnee}) {
     if (k) k->twistLimitSpring = {def.restKneeSpring, def.restKneeDamper};
   }
-  step.hip = hip ? &hip->go->transform() : nullptr;
+  step.hip = facingT;
   step.torque = def.stepTorque;
   step.force = def.stepForce;
   step.legAngle = def.legAngle;
@@ -325,7 +363,11 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   step.runKneeDamper = def.runKneeDamper;
   step.restKneeSpring = def.restKneeSpring;
   step.restKneeDamper = def.restKneeDamper;
-  rotation.hip = hip ? hip->rb : nullptr;
+  auto& mirror = root.AddComponent<CharacterLimbMirror>();
+  mirror.rotation = &rotation;
+  mirror.facing = facingT;
+  for (auto& [name, j] : joints) mirror.Add(j);
+  rotation.hip = facingBody;
   rotation.rotationForce = def.rotationForce;
   movement.info = &info;
   movement.standing = &standing;
@@ -375,6 +417,27 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     rotation.headSlot = &slot.transform();
   }
   renderer.SetColor(Color::White(), true);
+
+  // Costume pieces hang on named parts; the lines sit between the two costume layers.
+  outfit.rotation = &rotation;
+  outfit.body = &renderer;
+  static const std::pair<const char*, const char*> kAnchors[] = {
+      {"head", "head"}, {"torso", "torso"}, {"hip", "hip"}, {"upperArmL", "leftArm"}, {"upperArmR", "rightArm"},
+      {"forearmL", "leftElbow"}, {"forearmR", "rightElbow"}, {"handL", "leftHand"}, {"handR", "rightHand"},
+      {"thighL", "leftLeg"}, {"thighR", "rightLeg"}, {"shinL", "leftKnee"}, {"shinR", "rightKnee"}};
+  for (const auto& [anchor, roleName] : kAnchors) {
+    if (Built* b = role(roleName)) outfit.anchors[anchor] = &b->go->transform();
+  }
+  if (Built* b = role("leftKnee")) outfit.anchors["footL"] = b->bottom;
+  if (Built* b = role("rightKnee")) outfit.anchors["footR"] = b->bottom;
+  for (int layer = 0; layer < 2; ++layer) {
+    GameObject& lg = w.CreateObject(layer == 0 ? "OutfitBack" : "OutfitFront", &root.transform());
+    auto& ol = lg.AddComponent<OutfitLayer>();
+    ol.outfit = &outfit;
+    ol.frontLayer = layer == 1;
+    ol.sortingOrder = layer == 0 ? 0 : 2;
+    (layer == 0 ? outfit.back : outfit.front) = &ol;
+  }
 
   // Health bar above the head.
   if (head) {

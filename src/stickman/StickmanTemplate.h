@@ -30,6 +30,9 @@ struct StickmanPartDef {
   // Joint to the parent, in degrees about the depth axis (twist) and the two small swings.
   float twistLow = -10, twistHigh = 10, swing1 = 5, swing2 = 5;
   float friction = 0.6f;
+  // A flat sole under the lower end (length along the ground, thickness): it keeps a foot
+  // from rolling on the round end of its limb. Zero length: none.
+  Vec2 sole;
 };
 
 struct StickmanDef {

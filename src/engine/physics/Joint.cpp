@@ -102,6 +102,8 @@ Joint::Axes CharacterJoint::Describe() const {
   a.angHigh[2] = swing2Limit.limit;
   a.angSpring[0] = twistLimitSpring;
   a.angSpring[1] = a.angSpring[2] = swingLimitSpring;
+  if (swing1Limit.limit >= 179.9f) a.angular[1] = JointMotion::Free;
+  if (swing2Limit.limit >= 179.9f) a.angular[2] = JointMotion::Free;
   a.projection = enableProjection;
   a.projectionDistance = projectionDistance;
   a.projectionAngle = projectionAngle;
@@ -160,13 +162,14 @@ void PhysicsWorld::SyncJoint(Joint* j) {
   Joint::Axes axes = j->Describe();
   bool same = j->constraint_ && j->builtBody_ == self && j->builtConnected_ == other && axes == j->built_ &&
               j->builtAnchor_ == j->anchor && j->builtConnectedAnchor_ == j->connectedAnchor &&
-              j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis && !j->dirty_;
+              j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis && j->builtOrder_ == j->rotateOrder &&
+              !j->dirty_;
   if (same) return;
   // A limit or drive change keeps the frames: only the first build (or a new body,
   // anchor or axis) measures the rest pose.
   bool keepFrames = j->constraint_ && j->builtBody_ == self && j->builtConnected_ == other &&
                     j->builtAnchor_ == j->anchor && j->builtConnectedAnchor_ == j->connectedAnchor &&
-                    j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis;
+                    j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis && j->builtOrder_ == j->rotateOrder;
   Pose frameThis = j->frameThis_, frameConn = j->frameConnected_;
   j->Release();
   Pose poseSelf = FromBt(self->body_->getWorldTransform());
@@ -187,7 +190,8 @@ void PhysicsWorld::SyncJoint(Joint* j) {
   }
   // The physics engine measures its second body against its first: this body is the second.
   btRigidBody& first = other ? *other->body_ : btTypedConstraint::getFixedBody();
-  auto* c = new btGeneric6DofSpring2Constraint(first, *self->body_, ToBt(frameConn), ToBt(frameThis), RO_XYZ);
+  auto* c = new btGeneric6DofSpring2Constraint(first, *self->body_, ToBt(frameConn), ToBt(frameThis),
+                                               static_cast<RotateOrder>(j->rotateOrder));
   float dt = std::max(lastDt_, 1e-4f);
   for (int i = 0; i < 3; ++i) {
     switch (axes.linear[i]) {
@@ -197,7 +201,8 @@ void PhysicsWorld::SyncJoint(Joint* j) {
     }
     int ai = 3 + i;
     float lo = axes.angLow[i], hi = axes.angHigh[i];
-    if (i == 1) {  // the middle axis of the XYZ order must stay inside +-90 degrees
+    static const int kMiddle[6] = {1, 2, 0, 2, 0, 1};  // the middle axis of each order
+    if (i == kMiddle[static_cast<int>(j->rotateOrder)]) {  // it must stay inside +-90 degrees
       lo = std::max(lo, -88.0f);
       hi = std::min(hi, 88.0f);
     }
@@ -236,6 +241,7 @@ void PhysicsWorld::SyncJoint(Joint* j) {
   j->builtConnectedAnchor_ = j->connectedAnchor;
   j->builtAxis_ = j->axis;
   j->builtSecondary_ = j->secondaryAxis;
+  j->builtOrder_ = j->rotateOrder;
   j->frameThis_ = frameThis;
   j->frameConnected_ = frameConn;
   Quat connRot = other ? FromBt(other->body_->getWorldTransform().getRotation()) : Quat::Identity();

@@ -21,6 +21,11 @@ class PhysicsWorld;
 
 enum class JointMotion : uint8_t { Locked, Limited, Free };
 
+// The order in which the relative rotation is split into the three joint angles. The
+// middle angle must stay within +-90 degrees, so it should be the one that barely moves:
+// XZY suits a joint that bends a lot about x and may spin about y.
+enum class JointRotateOrder : uint8_t { XYZ = 0, XZY, YXZ, YZX, ZXY, ZYX };
+
 struct JointLimit {
   float limit = 0;  // degrees for angles, world units for distance
   float bounciness = 0;
@@ -52,6 +57,7 @@ class Joint : public Component {
   bool autoConfigureConnectedAnchor = true;
   Vec3 connectedAnchor;
   bool enableCollision = false;
+  JointRotateOrder rotateOrder = JointRotateOrder::XYZ;
   float breakForce = std::numeric_limits<float>::infinity();
   float breakTorque = std::numeric_limits<float>::infinity();
 
@@ -96,6 +102,7 @@ class Joint : public Component {
   Rigidbody* builtConnected_ = nullptr;
   Axes built_;
   Vec3 builtAnchor_, builtConnectedAnchor_, builtAxis_, builtSecondary_;
+  JointRotateOrder builtOrder_ = JointRotateOrder::XYZ;
   Pose frameThis_, frameConnected_;  // joint frame in each body (connected: world when none)
   Quat restRelative_;  // connected^-1 * this at creation, for projection
   bool dirty_ = true;
@@ -121,7 +128,8 @@ class ConfigurableJoint : public Joint {
 };
 
 // A joint for limbs: twist about `axis` between the low and high limits, swing about the
-// two other axes within +-swing1 (about secondaryAxis) and +-swing2.
+// two other axes within +-swing1 (about secondaryAxis) and +-swing2. A swing limit of 180
+// or more leaves that axis free.
 class CharacterJoint : public Joint {
  public:
   JointLimit lowTwistLimit{-20}, highTwistLimit{70}, swing1Limit{40}, swing2Limit{40};

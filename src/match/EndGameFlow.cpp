@@ -1,0 +1,53 @@
+#include "match/EndGameFlow.h"
+
+#include <memory>
+
+#include "match/GameReports.h"
+#include "match/QuickModeController.h"
+#include "progression/GameManager.h"
+#include "progression/MatchRewards.h"
+#include "progression/QuickModeStat.h"
+#include "stickman/CharacterInformation.h"
+#include "stickman/CharacterParameter.h"
+#include "ui/MatchScreens.h"
+
+namespace rb::endgame {
+
+namespace {
+std::unique_ptr<MatchRewards> gRewards;
+Credited gCredited;
+}  // namespace
+
+const Credited& LastCredited() { return gCredited; }
+
+void Wire(EndGameUI& screen) {
+  screen.onShow = [](EndGameUI& e) {
+    GameManager* gm = GameManager::Instance();
+    gCredited = {};
+    if (!gm) return;
+    ParameterContext ctx;
+    const ParameterContext* pctx = nullptr;
+    QuickModeController* q = QuickModeController::gInstance();
+    if (CharacterInformation* me = q ? q->mainPlayer() : nullptr; me && me->characterParameter) {
+      ctx = me->characterParameter->Context();
+      ctx.hasWeapon = false;  // the rewards see the player unarmed
+      pctx = &ctx;
+    }
+    gRewards = std::make_unique<MatchRewards>(MatchRewards::Compute(gm->ingameStats, pctx, &QuickModeManager::stat));
+    e.won = gRewards->won;
+    e.totalCoin = gRewards->totalCoin;
+    e.totalExp = gRewards->totalExp;
+    int64_t coins = gRewards->Credit();
+    gCredited.coins += coins;
+    gCredited.exp += gRewards->totalExp;
+    if (coins > 0) reports::AddMissionProgress(MissionType::EarnCoin, coins);
+  };
+  screen.onVideoWatched = [](EndGameUI&) {
+    if (!gRewards) return;
+    int64_t coins = gRewards->CreditVideoBonus();
+    gCredited.coins += coins;
+    if (coins > 0) reports::AddMissionProgress(MissionType::EarnCoin, coins);
+  };
+}
+
+}  // namespace rb::endgame

@@ -1,0 +1,141 @@
+#include "progression/UserData.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+#include "core/Log.h"
+#include "engine/store/PersistentStore.h"
+#include "progression/GameCalculator.h"
+#include "progression/GameManager.h"
+
+namespace rb {
+
+namespace {
+
+PersistentStore& Store() { return PersistentStore::Current(); }
+
+std::optional<int64_t> ParseInt64(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+// The damaged coin text last reported, so a damaged value is logged once, not at every read.
+std::string& LastDamagedCoin() {
+  static std::string s;
+  return s;
+}
+
+void ReportDamagedCoin(const std::string& what) {
+  if (LastDamagedCoin() == what) return;
+  LastDamagedCoin() = what;
+  log::Error("Profile key \"Coin\" holds {}, not a whole number of coins; reading 0 until the next coin change", what);
+}
+
+}  // namespace
+
+int64_t UserData::Coin() {
+  const PersistentStore& s = Store();
+  if (!s.HasKey(kCoinKey)) return 0;
+  // A text can never hold a NUL byte here, so it marks "the key holds another kind".
+  static constexpr std::string_view kNotText{"\0", 1};
+  const std::string text = s.GetString(kCoinKey, kNotText);
+  if (text != kNotText) {
+    if (auto v = ParseInt64(text)) return *v;
+    ReportDamagedCoin("\"" + text + "\"");
+    return 0;
+  }
+  // Written as a number by an older build or a tool: keep the coins rather than lose them.
+  const int asInt = s.GetInt(kCoinKey, INT_MIN);
+  if (asInt != INT_MIN) return asInt;
+  const float asFloat = s.GetFloat(kCoinKey, NAN);
+  if (std::isfinite(asFloat) && std::fabs(asFloat) < 9.2e18f) return static_cast<int64_t>(asFloat);
+  ReportDamagedCoin("a value of another kind");
+  return 0;
+}
+
+void UserData::SetCoin(int64_t value) {
+  Store().SetString(kCoinKey, std::to_string(value));
+  LastDamagedCoin().clear();
+  onCoinChange.Invoke();
+}
+
+int UserData::PlayerExp() { return Store().GetInt(kPlayerExpKey, 0); }
+
+void UserData::SetPlayerExp(int value) {
+  Store().SetInt(kPlayerExpKey, value);
+  CheckLevel();
+  onExpChange.Invoke();
+}
+
+int UserData::PlayerLevel() { return Store().GetInt(kPlayerLevelKey, 1); }
+
+void UserData::SetPlayerLevel(int value) {
+  Store().SetInt(kPlayerLevelKey, value);
+  log::Info("LevelUp: {}", value);
+  onLevelUp.Invoke(value);
+  if (GameManager* gm = GameManager::Instance()) gm->SetAchievementWeaponProgress(AchievementType::Level, value);
+}
+
+int UserData::CurrentPlayingLevel() { return Store().GetInt(kCurrentLevelKey, 1); }
+
+void UserData::SetCurrentPlayingLevel(int value) {
+  Store().SetInt(kCurrentLevelKey, value);
+  onLevelChange.Invoke();
+}
+
+int UserData::EquippingWeaponID() { return Store().GetInt(kEquippingWeaponKey, -1); }
+
+void UserData::SetEquippingWeaponID(int value) {
+  Store().SetInt(kEquippingWeaponKey, value);
+  onEquipWeapon.Invoke();
+}
+
+int UserData::EquippingOutfitID() { return Store().GetInt(kEquippingOutfitKey, 0); }
+
+void UserData::SetEquippingOutfitID(int value) {
+  Store().SetInt(kEquippingOutfitKey, value);
+  onEquipOutfit.Invoke();
+}
+
+float UserData::GetExpFillAmount() {
+  return static_cast<float>(PlayerExp()) / static_cast<float>(GameCalculator::CalculateExpRequire(PlayerLevel()));
+}
+
+void UserData::CheckLevel() {
+  if (PlayerExp() > GameCalculator::CalculateExpRequire(PlayerLevel())) LevelUp();
+}
+
+void UserData::LevelUp() {
+  SetPlayerLevel(PlayerLevel() + 1);
+  SetPlayerExp(0);
+}
+
+bool UserData::DefaultOf(std::string_view name) { return name == "MenuVisual" || name == "ShowDamage"; }
+
+bool UserData::Is(std::string_view name) { return Store().GetInt(name, DefaultOf(name) ? 1 : 0) == 1; }
+
+void UserData::Set(std::string_view name, int value) {
+  Store().SetInt(name, value);
+  onChangeParameterBool.Invoke(std::string(name));
+}
+
+bool PersistenData::TutorialCompleted() { return Store().GetInt("TutorialCompleted", 0) == 1; }
+
+void PersistenData::SetTutorialCompleted(bool value) { Store().SetInt("TutorialCompleted", value ? 1 : 0); }
+
+bool PersistenData::Music() { return Store().GetInt("Music", 1) == 1; }
+
+void PersistenData::SetMusic(bool value) {
+  Store().SetInt("Music", value ? 1 : 0);
+  OnMusicChange.Invoke(value);
+}
+
+}  // namespace rb
