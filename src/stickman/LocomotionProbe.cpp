@@ -82,37 +82,40 @@ ScenarioResult Stand(const StickmanDef& def) {
   s.Steps(60);  // settle
   float z0 = s.Hip();
   float minHead = 1e9f, maxDrift = 0, jitter = 0;
-  // Shaking: how much the lines' joints change direction of travel frame to frame, averaged
-  // over the last seven seconds (a calm stance sways, it does not buzz).
+  // Shaking: how far the body's joints stray from their own average over the surrounding
+  // tenth of a second, after it has settled (a calm stance sways slowly, it does not buzz;
+  // a pixel at 720 p is about 0.016 units).
   std::vector<Transform*> points;
   for (Rigidbody* rb : s.info->rigidbodies) points.push_back(&rb->transform());
-  std::vector<Vec3> last(points.size()), lastV(points.size());
-  for (size_t i = 0; i < points.size(); ++i) last[i] = points[i]->position();
-  double shake = 0;
-  int shakeSamples = 0;
-  s.Steps(600, [&](int f) {
+  std::vector<std::vector<Vec3>> track(points.size());
+  s.Steps(600, [&](int) {
     Vec3 h = s.info->headTransform->position();
     minHead = std::min(minHead, h.y);
     maxDrift = std::max(maxDrift, std::fabs(s.Hip() - z0));
-    for (size_t i = 0; i < points.size(); ++i) {
-      Vec3 p = points[i]->position();
-      Vec3 v = (p - last[i]) / kDt;
-      if (f > 180) {
-        shake += (v - lastV[i]).Length();
-        ++shakeSamples;
-      }
-      last[i] = p;
-      lastV[i] = v;
-    }
+    for (size_t i = 0; i < points.size(); ++i) track[i].push_back(points[i]->position());
   });
-  jitter = shakeSamples ? static_cast<float>(shake / shakeSamples) : 0.0f;
+  double shake = 0;
+  int shakeSamples = 0;
+  const int half = 3;
+  for (size_t b = 0; b < track.size(); ++b) {
+    const auto& tr = track[b];
+    for (size_t k = 180 + half; k + half < tr.size(); ++k) {
+      Vec3 avg;
+      for (int d = -half; d <= half; ++d) avg += tr[k + d];
+      avg /= static_cast<float>(2 * half + 1);
+      shake += (tr[k] - avg).SqrLength();
+      ++shakeSamples;
+    }
+  }
+  shake = shakeSamples ? std::sqrt(shake / shakeSamples) : 0;
+  jitter = static_cast<float>(shake);
   ScenarioResult r{"stand", {}, false};
   r.numbers["standing_head"] = Round3(standing);
   r.numbers["min_head"] = Round3(minHead);
   r.numbers["min_head_fraction"] = Round3(minHead / standing);
   r.numbers["drift_h"] = Round3(maxDrift / s.height);
   r.numbers["shake"] = Round3(jitter);
-  r.pass = minHead >= 0.85f * standing && maxDrift < 0.1f * s.height && jitter < 0.08f;
+  r.pass = minHead >= 0.85f * standing && maxDrift < 0.1f * s.height && jitter < 0.004f;
   return r;
 }
 

@@ -193,13 +193,22 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
 // ---------------------------------------------------------------- bodies
 
 void PhysicsWorld::ApplyFilter(void* object, int layer, bool isTrigger) {
+  (void)isTrigger;
   auto* o = static_cast<btCollisionObject*>(object);
   btBroadphaseProxy* h = o->getBroadphaseHandle();
   if (!h) return;
-  (void)isTrigger;
-  h->m_collisionFilterGroup = static_cast<int>(1u << layer);
-  h->m_collisionFilterMask = static_cast<int>(layers::CollisionMask(layer));
-  impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(h, &impl_->dispatcher);
+  int group = static_cast<int>(1u << layer);
+  int mask = static_cast<int>(layers::CollisionMask(layer));
+  if (h->m_collisionFilterGroup == group && h->m_collisionFilterMask == mask) return;
+  // Pairs the broadphase has already found would go on colliding under the old filter,
+  // so the object leaves the world and comes back under the new one.
+  if (btRigidBody* body = btRigidBody::upcast(o)) {
+    impl_->world.removeRigidBody(body);
+    impl_->world.addRigidBody(body, group, mask);
+  } else {
+    impl_->world.removeCollisionObject(o);
+    impl_->world.addCollisionObject(o, group, mask);
+  }
 }
 
 void PhysicsWorld::RebuildBodyShape(Rigidbody* rb) {

@@ -110,6 +110,23 @@ TEST_F(PhysicsFixture, LayerMatrixDecidesWhoCollides) {
   EXPECT_GT(lands.transform().position().y, 0.1f);
 }
 
+TEST_F(PhysicsFixture, LayerChangeEndsContactsAlreadyFound) {
+  // Two bodies resting on each other, then moved to a layer that ignores itself (a
+  // ragdoll built in one layer and handed to a player's): they must stop touching,
+  // not keep pushing under the pair the broadphase found before.
+  layers::SetCollision(13, 13, false);
+  Ground();
+  Rigidbody& low = Ball({0, 0.25f, 0}, 1, 0.25f, "low");
+  Rigidbody& high = Ball({0, 0.74f, 0}, 1, 0.25f, "high");
+  Steps(30);
+  EXPECT_GT(high.transform().position().y, 0.6f);
+  high.gameObject().SetLayer(13);
+  low.gameObject().SetLayer(13);
+  Steps(30);
+  EXPECT_LT(high.transform().position().y, 0.35f);  // sank into the other, onto the floor
+  EXPECT_EQ(physics.contactPairCount(), 2);         // each ball with the floor only
+}
+
 TEST_F(PhysicsFixture, QueriesHonourLayerMasks) {
   layers::SetName(8, "Target");
   physics.SetGravity({0, 0, 0});
