@@ -112,6 +112,30 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value("--stickman");
       if (!v) return std::nullopt;
       o.stickmanFile = *v;
+    } else if (a == "--time-urls") {
+      const std::string* v = value("--time-urls");
+      if (!v) return std::nullopt;
+      o.timeUrls.clear();
+      size_t start = 0;
+      while (start <= v->size()) {
+        size_t comma = v->find(',', start);
+        std::string url = v->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!url.empty()) {
+          if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+            error = "--time-urls wants http:// or https:// addresses, not '" + url + "'";
+            return std::nullopt;
+          }
+          o.timeUrls.push_back(url);
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+      if (o.timeUrls.empty()) {
+        error = "--time-urls needs at least one address";
+        return std::nullopt;
+      }
+    } else if (a == "--offline") {
+      o.offline = true;
     } else if (a == "--quick-match") {
       o.quickMatch = true;
     } else if (a == "--demo") {
@@ -149,6 +173,9 @@ Options:
   --level L            the level to play (default: the profile's)
   --report FILE        where --sim-matches writes its JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
+  --offline            no network at all: no time, configuration, country or analytics
+                       requests (matches and the profile work as usual)
+  --time-urls A,B,...  the web addresses whose Date header gives the network time
   --probe locomotion   measure standing, running, jumping, falling, turning (with --report)
   --stickman FILE      use another stickman file with --probe (for tuning)
 )";

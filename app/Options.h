@@ -28,6 +28,8 @@ struct Options {
   std::string report;
   float simMinutes = 10;
   bool quickMatch = false;
+  bool offline = false;
+  std::vector<std::string> timeUrls;  // empty: the built-in ones
   std::string probe;          // "locomotion"
   std::string stickmanFile;   // another stickman file for the probe (tuning)
 };

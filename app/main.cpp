@@ -18,6 +18,9 @@
 #include "match/MatchScene.h"
 #include "match/MatchSimulation.h"
 #include "match/QuickModeController.h"
+#include "progression/UserData.h"
+#include "services/GameFacts.h"
+#include "services/ServiceSetup.h"
 #include "stickman/InputController.h"
 #include "stickman/LocomotionProbe.h"
 #include "stickman/StickmanTemplate.h"
@@ -87,19 +90,34 @@ int main(int argc, char** argv) {
   if (!app.Init()) return 1;
   log::Info("Ragbrawl started ({}), profile in {}", app.headless() ? "headless" : "windowed", dataDir);
 
+  // The outside services live for the whole run. Simulated matches never touch the
+  // network: their numbers must not depend on what a server answers.
+  GameFacts& facts = GameFacts::Get();
+  facts.currentLevel = [] { return UserData::CurrentPlayingLevel(); };
+  facts.quitApplication = [&app] { app.RequestQuit(); };
+  facts.loadNextScene = [] {};  // the game opens its first scene itself, below
+  ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);
+  so.offline = opt->offline || simulate;
+  so.headless = app.headless();
+  ServiceHandles services = StartServices(app.world(), so);
+  struct ServicesDown {
+    ServiceHandles& h;
+    ~ServicesDown() { ShutdownServices(h); }
+  } servicesDown{services};
+
   if (simulate) {
     log::SetMinLevel(LogLevel::Warning);
-    sim::Options so;
-    so.matches = std::max(1, opt->simMatches);
+    sim::Options sim;
+    sim.matches = std::max(1, opt->simMatches);
     if (opt->quickMatch && opt->simMatches == 0) {
-      so.stopAfterFrames = opt->frames >= 0 ? opt->frames : 600;
-      so.screenshot = opt->screenshot;
+      sim.stopAfterFrames = opt->frames >= 0 ? opt->frames : 600;
+      sim.screenshot = opt->screenshot;
     }
-    so.level = opt->levelGiven ? opt->level : PersistentStore::Current().GetInt("CurrentLevel", 1);
-    so.seed = opt->seed;
-    so.report = opt->report;
-    so.maxMinutes = opt->simMinutes;
-    return sim::Run(app, so);
+    sim.level = opt->levelGiven ? opt->level : PersistentStore::Current().GetInt("CurrentLevel", 1);
+    sim.seed = opt->seed;
+    sim.report = opt->report;
+    sim.maxMinutes = opt->simMinutes;
+    return sim::Run(app, sim);
   }
 
   if (opt->demo == "physics") {

@@ -1,9 +1,10 @@
-// The match's links to the profile, the registry, the services and the missions. Services
-// and missions answer with their offline defaults until those subsystems are in the build.
+// The match's links to the profile, the registry, the services and the missions. Missions
+// answer with their offline defaults until that subsystem is in the build.
 #include <cstdint>
 #include <vector>
 
 #include "core/Log.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/store/PersistentStore.h"
 #include "match/GameReports.h"
 #include "match/GameSettings.h"
@@ -16,6 +17,7 @@
 #include "progression/PlayerParameterManager.h"
 #include "progression/QuickModeStat.h"
 #include "progression/UserData.h"
+#include "services/BridgeController.h"
 #include "weapons/WeaponBase.h"
 
 namespace rb {
@@ -150,14 +152,27 @@ void SetLastMatchResult(int result) {
 }  // namespace progress
 
 namespace service {
-void ShowInterstitial(const std::string&, std::function<void()> onClosed) {
+// Without the gateway (tools, tests) an advert is never shown: the game goes straight on.
+void ShowInterstitial(const std::string& placement, std::function<void()> onClosed) {
+  if (BridgeController* b = BridgeController::instance()) {
+    b->ShowInterstitial(placement, [onClosed] {
+      if (onClosed) onClosed();
+    });
+    return;
+  }
   if (onClosed) onClosed();
 }
-void LogLevelStart(int level) { log::Debug("level start {}", level); }
-void LogLevelComplete(int level) { log::Debug("level complete {}", level); }
-void LogLevelFail(int level) { log::Debug("level fail {}", level); }
-void VibratePop() {}
-void VibratePeek() {}
+void LogLevelStart(int level) {
+  if (BridgeController* b = BridgeController::instance()) b->LogLevelStartWithParameter(level);
+}
+void LogLevelComplete(int level) {
+  if (BridgeController* b = BridgeController::instance()) b->LogLevelCompleteWithParameter(level);
+}
+void LogLevelFail(int level) {
+  if (BridgeController* b = BridgeController::instance()) b->LogLevelFailWithParameter(level);
+}
+void VibratePop() { device::Haptic(device::HapticPulse::Pop); }
+void VibratePeek() { device::Haptic(device::HapticPulse::Peek); }
 }  // namespace service
 
 namespace missions {

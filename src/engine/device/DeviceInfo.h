@@ -1,0 +1,35 @@
+// Facts about the device and the installed game that the services report or depend on.
+#pragma once
+
+#include <string>
+
+namespace rb::device {
+
+// The game's version text ("0.1.0"); tests and tools may set another.
+const std::string& AppVersion();
+void SetAppVersion(std::string version);
+
+// A random identifier made on the first start and kept in the preference store (key
+// "DeviceUniqueIdentifier"), so analytics can tell devices apart without any personal data.
+std::string DeviceUniqueIdentifier();
+
+// The operating system's API level; desktops have none and answer 0.
+int ApiLevel();
+
+// Wi-Fi adapter states, numbered as phones report them.
+enum class WifiState { Disabling = 0, Disabled = 1, Enabling = 2, Enabled = 3, Unknown = 4 };
+struct WifiReading {
+  WifiState state = WifiState::Unknown;
+  std::string error;  // set when the state could not be read
+};
+// On Linux: Enabled while any network interface other than loopback is up and running,
+// Disabled when none is.
+WifiReading QueryWifiState();
+// Whether the device has any route to a network at all (same test as above).
+bool IsNetworkReachable();
+
+// Short vibration pulses; desktops have no motor, so the pulse is only logged.
+enum class HapticPulse { Pop, Peek };
+void Haptic(HapticPulse pulse);
+
+}  // namespace rb::device

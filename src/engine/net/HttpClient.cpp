@@ -1,0 +1,224 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "core/Log.h"
+
+namespace rb::net {
+
+namespace {
+
+constexpr size_t kMaxHeaderBytes = 64 * 1024;
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+  const HttpRequest* request;
+  const std::atomic<bool>* abort;
+  HttpResponse* response;
+  size_t headerBytes = 0;
+  bool tooLarge = false;
+};
+
+size_t OnBody(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t len = size * n;
+  if (t->response->body.size() + len > t->request->maxBodyBytes) {
+    t->tooLarge = true;
+    return 0;  // makes curl stop with a write error
+  }
+  t->response->body.append(data, len);
+  return len;
+}
+
+std::string Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return std::string(s);
+}
+
+size_t OnHeader(char* data, size_t size, size_t n, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t len = size * n;
+  t->headerBytes += len;
+  if (t->headerBytes > kMaxHeaderBytes) return 0;
+  std::string_view line(data, len);
+  if (line.rfind("HTTP/", 0) == 0) {
+    t->response->headers.clear();  // a new answer (after a redirect or a 100 Continue)
+    return len;
+  }
+  size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return len;
+  std::string name(Trim(line.substr(0, colon)));
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  t->response->headers.emplace_back(std::move(name), Trim(line.substr(colon + 1)));
+  return len;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  return t->abort->load() ? 1 : 0;
+}
+
+HttpError Classify(CURLcode c) {
+  switch (c) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Resolve;
+    case CURLE_COULDNT_CONNECT: return HttpError::Connect;
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CIPHER: return HttpError::Tls;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return HttpError::InvalidRequest;
+    case CURLE_ABORTED_BY_CALLBACK: return HttpError::Cancelled;
+    case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
+    default: return HttpError::Other;
+  }
+}
+
+bool IsHttpUrl(std::string_view url) {
+  auto starts = [&](std::string_view p) {
+    return url.size() > p.size() && std::equal(p.begin(), p.end(), url.begin(), [](char a, char b) {
+             return a == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return starts("http://") || starts("https://");
+}
+
+long Millis(float seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0; }
+
+}  // namespace
+
+HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>& abort) {
+  HttpResponse response;
+  if (!IsHttpUrl(request.url)) {
+    response.error = HttpError::InvalidRequest;
+    response.errorMessage = "only http:// and https:// addresses are allowed";
+    return response;
+  }
+  if (request.method != "GET" && request.method != "POST") {
+    response.error = HttpError::InvalidRequest;
+    response.errorMessage = "unsupported method " + request.method;
+    return response;
+  }
+  GlobalInit();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = HttpError::Other;
+    response.errorMessage = "libcurl could not start a transfer";
+    return response;
+  }
+  Transfer t{&request, &abort, &response};
+  char errbuf[CURL_ERROR_SIZE] = {0};
+  curl_slist* headers = nullptr;
+  for (const auto& [k, v] : request.headers) {
+    std::string line = k + ": " + v;
+    if (line.find_first_of("\r\n") != std::string::npos) continue;  // no header injection
+    headers = curl_slist_append(headers, line.c_str());
+  }
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM time-outs
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.totalTimeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "ragbrawl");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (request.method == "POST") {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  }
+
+  CURLcode code = curl_easy_perform(curl);
+  if (code == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  } else {
+    response.error = t.tooLarge ? HttpError::TooLarge : Classify(code);
+    response.body.clear();
+    if (response.error == HttpError::TooLarge) {
+      // The status and headers did arrive; callers that only want a header may use them.
+      response.errorMessage = "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    } else {
+      response.errorMessage = errbuf[0] ? errbuf : curl_easy_strerror(code);
+      response.headers.clear();
+      response.status = 0;
+    }
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+HttpClient::HttpClient() : HttpClient(Options{}) {}
+
+HttpClient::HttpClient(Options options)
+    : queue_(options.queue ? *options.queue : MainThread()), pool_(options.workers) {
+  GlobalInit();
+}
+
+HttpClient::~HttpClient() { Shutdown(); }
+
+void HttpClient::Shutdown() {
+  abort_ = true;
+  pool_.Stop();
+}
+
+void HttpClient::Send(HttpRequest request, HttpCallback done, std::weak_ptr<const void> owner) {
+  const std::weak_ptr<const void> none;
+  const bool hasOwner = owner.owner_before(none) || none.owner_before(owner);  // an owner was given at all
+  auto job = [this, request = std::move(request), done = std::move(done), owner = std::move(owner), hasOwner]() mutable {
+    HttpResponse r = Perform(request, abort_);
+    if (abort_) return;  // shutting down: nobody waits for it any more
+    queue_.Post([r = std::move(r), done = std::move(done), owner = std::move(owner), hasOwner]() {
+      if (hasOwner && owner.expired()) return;
+      if (done) done(r);
+    });
+  };
+  if (!pool_.Submit(std::move(job))) {
+    log::Warn("net: request refused, the HTTP client has shut down");
+  }
+}
+
+void HttpClient::Get(std::string url, HttpCallback done, std::weak_ptr<const void> owner) {
+  HttpRequest r;
+  r.url = std::move(url);
+  Send(std::move(r), std::move(done), std::move(owner));
+}
+
+void HttpClient::Post(std::string url, std::string body, HttpHeaders headers, HttpCallback done,
+                      std::weak_ptr<const void> owner) {
+  HttpRequest r;
+  r.method = "POST";
+  r.url = std::move(url);
+  r.body = std::move(body);
+  r.headers = std::move(headers);
+  Send(std::move(r), std::move(done), std::move(owner));
+}
+
+}  // namespace rb::net

@@ -1,0 +1,445 @@
+#include "meta/time/MyTime.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "core/Log.h"
+#include "engine/device/DeviceClock.h"
+#include "engine/net/HttpClient.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/store/PersistentStore.h"
+#include "meta/time/TimeTexts.h"
+
+namespace rb {
+
+namespace {
+constexpr const char* kTimeZoneKey = "timeZone";
+constexpr const char* kFirstLoginDayKey = "FirstLoginDay";
+constexpr const char* kFirstLoginWeekKey = "FirstLoginWeek";
+constexpr const char* kFirstLoginGameDayKey = "FirstLoginGameDay";
+constexpr const char* kRetentionKey = "retention";
+constexpr const char* kAfkKey = "TimeClaimRewardsAFK";
+
+// Minutes east of UTC from "+07:00" / "-03:30". The minutes carry the offset's sign: a
+// "-03:30" zone is 210 minutes west, not 150.
+std::optional<int> OffsetMinutes(std::string_view s) {
+  if (s.size() != 6 || (s[0] != '+' && s[0] != '-') || s[3] != ':') return std::nullopt;
+  for (size_t i : {1, 2, 4, 5}) {
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+  }
+  int h = (s[1] - '0') * 10 + (s[2] - '0');
+  int m = (s[4] - '0') * 10 + (s[5] - '0');
+  int total = h * 60 + m;
+  return s[0] == '-' ? -total : total;
+}
+}  // namespace
+
+std::vector<std::string> DefaultTimeUrls() {
+  return {"https://www.wikipedia.org", "https://www.debian.org", "https://www.kernel.org", "https://www.mozilla.org",
+          "https://www.cloudflare.com"};
+}
+
+std::vector<std::string> SplitTimeUrls(std::string_view text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == ',' || std::isspace(static_cast<unsigned char>(c))) {
+      if (!cur.empty()) out.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur.push_back(c);
+    }
+  }
+  if (!cur.empty()) out.push_back(std::move(cur));
+  return out;
+}
+
+// ---- life cycle ----
+
+bool MyTime::OnRegister() {
+  MyTime* cur = instance_.Get();
+  if (cur && cur != this) {
+    world().Destroy(this);  // the first instance keeps the clock
+    return false;
+  }
+  instance_ = this;
+  return true;
+}
+
+void MyTime::OnCreate() {
+  timeOnline = device::LocalNow();
+  deltaTime = RealNow();
+}
+
+void MyTime::OnEnable() {
+  if (started_) return;
+  started_ = true;
+  StartRoutine(StartSequence());
+}
+
+void MyTime::OnDestroyed() { alive_.reset(); }
+
+double MyTime::RealNow() { return device::RealTimeSinceStartup(); }
+
+net::HttpClient& MyTime::Http() {
+  if (!http) http = std::make_shared<net::HttpClient>();
+  return *http;
+}
+
+// ---- current time ----
+
+DateTime MyTime::Now() const { return timeOnline.AddSeconds(RealNow() - deltaTime); }
+
+DateTime MyTime::NowFor(bool byUtc) const {
+  DateTime now = GetCurrentTime(false);
+  return byUtc ? now.AddMinutes(-device::UtcOffsetMinutes()) : now;
+}
+
+DateTime MyTime::GetCurrentTime(bool isResetTime) const {
+  DateTime now = Now();
+  if (isResetTime) return now.Date();
+  // Through the storage format, so "now" compares equal to what was stored a moment ago.
+  if (auto t = ParseDateTimeExact(FormatDateTime(now, format), format)) return *t;
+  return now.WholeSeconds();  // a format that does not read back (never recurse into GetTime)
+}
+
+std::string MyTime::GetCurrentTimeStr(bool isResetTime) const { return GetStrTime(GetCurrentTime(isResetTime)); }
+
+std::string MyTime::GetStrTime(const DateTime& time, std::string_view fmt) const {
+  return FormatDateTime(time, fmt.empty() ? std::string_view(format) : fmt, device::UtcOffsetMinutes());
+}
+
+DateTime MyTime::GetTime(std::string_view text, std::string_view fmt) const {
+  if (auto t = ParseDateTimeExact(text, fmt.empty() ? std::string_view(format) : fmt)) return *t;
+  log::Warn("Không thể Parse string time({}) nên sẽ return currentTime!", text);
+  return GetCurrentTime(false);
+}
+
+bool MyTime::CheckFinishTime(const DateTime& time, double totalSecToFinish) const {
+  return (GetCurrentTime(false) - time).TotalSeconds() >= totalSecToFinish;
+}
+
+TimeSpan MyTime::TimeClaimRewardsAfkToNow() const {
+  PersistentStore& store = PersistentStore::Current();
+  if (!store.HasKey(kAfkKey)) {
+    log::Error("====Error: the key {} is not stored", kAfkKey);
+    return TimeSpan::MinValue();
+  }
+  std::string text = store.GetString(kAfkKey);
+  auto t = ParseDateTimeExact(text, format);
+  if (!t) {
+    log::Error("====Error: '{}' is not a time in the format {}", text, format);
+    return TimeSpan::MinValue();
+  }
+  return GetCurrentTime(false) - *t;
+}
+
+// ---- day and week ----
+
+bool MyTime::CheckNewDay(const DateTime& timeOld) const {
+  DateTime now = GetCurrentTime(false);
+  bool newer;
+  if (now.Year() != timeOld.Year()) newer = now.Year() > timeOld.Year();
+  else if (now.Month() != timeOld.Month()) newer = now.Month() > timeOld.Month();
+  else newer = now.Day() > timeOld.Day();
+  if (newer) log::Info("New Day!!");
+  return newer;
+}
+
+bool MyTime::CheckNewWeek(const DateTime& timeOld) const {
+  DateTime t = timeOld;
+  do {
+    t = t.AddDays(1);
+  } while (t.GetDayOfWeek() != DayOfWeek::Monday);
+  if (t <= GetCurrentTime(false)) {
+    log::Info("New Week!!");
+    return true;
+  }
+  return false;
+}
+
+// ---- texts ----
+
+std::string MyTime::DisplayTime(TimeSpan span, std::string_view fmt, bool isAutoNextFormat, bool isMinFormatMS) const {
+  if (span < TimeSpan(TimeSpan::kTicksPerSecond)) span = TimeSpan();
+  std::string_view use;
+  if (isAutoNextFormat) {
+    if (span.Days() >= 1) use = formatTimeSpanDayHour;
+    else if (fmt == formatTimeSpanHMS && isMinFormatMS) use = span.TotalHours() < 1 ? formatTimeSpanMS : formatTimeSpanHMS;
+    else use = fmt == formatTimeSpanMS ? formatTimeSpanMS : formatTimeSpanHMS;
+  } else {
+    use = fmt.empty() ? std::string_view(formatTimeSpanHMS) : fmt;
+  }
+  return FormatTimeSpan(span, use);
+}
+
+std::string MyTime::hhh_mm_ss(double seconds) { return rb::hhh_mm_ss(seconds); }
+
+std::string MyTime::AsTimeAgo(const DateTime& dateTime, bool isUTC) const { return TimeAgoText(NowFor(isUTC) - dateTime); }
+
+// ---- network time ----
+
+std::string MyTime::GetHostNameOrAddress(int index) const {
+  if (urls.empty()) return {};
+  int n = static_cast<int>(urls.size());
+  // Just the host: the lookups of the connectivity check fail on a path or a port.
+  return net::HostOfUrl(urls[((index % n) + n) % n]);
+}
+
+std::string MyTime::CurrentOffsetText() {
+  // The last six characters of "M/d/yyyy h:mm:ss tt zzz" are the offset.
+  std::string full = FormatDateTime(device::LocalNow(), "M/d/yyyy h:mm:ss tt zzz", device::UtcOffsetMinutes());
+  return full.substr(full.size() - 6);
+}
+
+int MyTime::TimeZoneCompensation() const {
+  PersistentStore& store = PersistentStore::Current();
+  const std::string current = CurrentOffsetText();
+  if (!store.HasKey(kTimeZoneKey)) {
+    store.SetString(kTimeZoneKey, current);
+    return 0;
+  }
+  const std::string stored = store.GetString(kTimeZoneKey);
+  if (stored == current) return 0;
+  auto s = OffsetMinutes(stored), c = OffsetMinutes(current);
+  if (!s || !c) {
+    log::Warn("MyTime: the stored time zone '{}' cannot be read; no compensation", stored);
+    return 0;
+  }
+  return *s - *c;
+}
+
+Routine MyTime::NetworkTimeLoop(float waitAgain, std::function<void(DateTime)> onDone) {
+  if (urls.empty()) {
+    log::Warn("MyTime: no time endpoints are configured");
+    co_return;
+  }
+  size_t index = 0;
+  for (;;) {
+    struct Answer {
+      bool arrived = false;
+      std::optional<DateTime> utc;
+    };
+    auto answer = std::make_shared<Answer>();
+    const std::string url = urls[index % urls.size()];
+    net::HttpRequest req;
+    req.url = url;
+    req.connectTimeoutSeconds = connectTimeoutSeconds;
+    req.totalTimeoutSeconds = totalTimeoutSeconds;
+    Http().Send(
+        req,
+        [answer, url](const net::HttpResponse& r) {
+          answer->arrived = true;
+          const bool good = (r.error == net::HttpError::None || r.error == net::HttpError::TooLarge) && r.status >= 200 &&
+                            r.status < 400;
+          auto header = r.Header("date");
+          if (!good) {
+            log::Warn("MyTime: no time from {}: {}", net::UrlForLog(url), r.Describe());
+          } else if (!header) {
+            log::Warn("MyTime: no time from {}: the answer has no date header", net::UrlForLog(url));
+          } else if (auto t = ParseHttpDate(*header)) {
+            answer->utc = *t;
+          } else {
+            log::Warn("MyTime: no time from {}: unreadable date header '{}'", net::UrlForLog(url), *header);
+          }
+        },
+        alive_);
+    // (g++ 12 may destroy a co_await temporary twice: capture nothing with a destructor.)
+    const Answer* pending = answer.get();
+    co_await WaitUntil([pending] { return pending->arrived; });
+    if (answer->utc) {
+      DateTime local = answer->utc->AddMinutes(device::UtcOffsetMinutes());
+      if (onDone) onDone(local.AddMinutes(TimeZoneCompensation()));
+      co_return;
+    }
+    index = (index + 1) % urls.size();
+    co_await WaitRealSeconds(waitAgain);
+  }
+}
+
+Routine MyTime::GetTimeOnline(float waitAgain, std::function<void(DateTime)> onDone) {
+  return NetworkTimeLoop(waitAgain, std::move(onDone));
+}
+
+// ---- start ----
+
+Routine MyTime::StartSequence() {
+  PersistentStore& store = PersistentStore::Current();
+  if (!store.HasKey(kTimeZoneKey)) store.SetString(kTimeZoneKey, CurrentOffsetText());
+
+  if (isAllowGetTimeOnline) {
+    StartRoutine(NetworkTimeLoop(retryDelaySeconds, [this](DateTime t) {
+      deltaTime = RealNow();
+      timeOnline = t;
+      isCheckedTimeOnline = true;
+      log::Info("MyTime: network time {}", GetStrTime(t));
+    }));
+    const double giveUp = RealNow() + startNetworkBudgetSeconds;
+    co_await WaitUntil([this, giveUp] { return isCheckedTimeOnline || RealNow() >= giveUp; });
+    if (!isCheckedTimeOnline) {
+      log::Warn("MyTime: no network time after {:g} s; going on with the device clock", startNetworkBudgetSeconds);
+    }
+  }
+
+  co_await WaitUntil([this] { return !links.isAnalyticsReady || links.isAnalyticsReady(); });
+  RecordFirstLogins();
+  isDoneStart = true;
+  if (links.ensureConnectivityChecker) links.ensureConnectivityChecker();
+}
+
+void MyTime::RecordFirstLogins() {
+  PersistentStore& store = PersistentStore::Current();
+  if (!store.HasKey(kFirstLoginDayKey) || CheckNewDay(GetTime(store.GetString(kFirstLoginDayKey)))) {
+    isFirstLoginNewDay = true;
+    store.SetString(kFirstLoginDayKey, GetCurrentTimeStr(false));
+  }
+  const bool hadWeek = store.HasKey(kFirstLoginWeekKey);
+  if (!hadWeek || CheckNewWeek(GetTime(store.GetString(kFirstLoginWeekKey)))) {
+    isFirstLoginNewWeek = true;
+    store.SetString(kFirstLoginWeekKey, GetCurrentTimeStr(!hadWeek));
+  }
+  if (!isFirstLoginNewDay) return;
+  std::string value;
+  if (store.GetInt(kRetentionKey, -1) == -1) {
+    store.SetInt(kRetentionKey, 0);
+    value = "0";
+    store.SetString(kFirstLoginGameDayKey, GetCurrentTimeStr(false));
+  } else {
+    const double days = (GetCurrentTime(false) - GetTime(store.GetString(kFirstLoginGameDayKey))).TotalDays();
+    int n = static_cast<int>(days);
+    if (days > n) ++n;
+    store.SetInt(kRetentionKey, n);
+    value = std::to_string(n);
+  }
+  if (links.setPropertyRetendDay) links.setPropertyRetendDay(value);
+}
+
+// ---- pause and resume ----
+
+void MyTime::OnApplicationPause(bool pause) {
+  if (!isFirst) {
+    isFirst = true;
+    return;
+  }
+  if (pause) {
+    timePauseApp = static_cast<float>(RealNow());
+    temp = GetCurrentTime(false);
+    return;
+  }
+  StopRoutine(resume_);
+  isPauseApp = true;
+  resume_ = StartRoutine(ResumeRoutine());
+}
+
+Routine MyTime::ResumeRoutine() {
+  const double t0 = RealNow();
+  bool useNetwork = isAllowGetTimeOnline;
+  if (useNetwork) {
+    auto got = std::make_shared<std::optional<DateTime>>();
+    RoutineHandle loop = StartRoutine(GetTimeOnline(0.5f, [got](DateTime r) { *got = r; }));
+    const double giveUp = t0 + resumeNetworkBudgetSeconds;
+    const std::optional<DateTime>* result = got.get();
+    co_await WaitUntil([result, giveUp] { return result->has_value() || RealNow() >= giveUp; });
+    StopRoutine(loop);
+    if (*got) {
+      const float wait = static_cast<float>(std::max(0.0, 1.5 - (RealNow() - t0)));
+      if (wait > 0) co_await WaitRealSeconds(wait);
+      deltaTime = RealNow();
+      timeOnline = **got;
+      timePauseApp = static_cast<float>(RealNow() - timePauseApp);
+      isPauseApp = false;
+      co_return;
+    }
+    // No network time: the steady clock has carried "now" through the pause anyway.
+    log::Warn("MyTime: no network time after the resume; keeping the running clock");
+    useNetwork = false;
+  }
+  const long long drift = static_cast<long long>((GetCurrentTime(false) - device::LocalNow()).TotalSeconds());
+  if (!isCheckedTimeOnline && std::llabs(drift) > 60) log::Error("Phát hiện hack time bằng cách chỉnh setting!");
+  const float wait = static_cast<float>(std::max(0.0, 1.5 - (RealNow() - t0)));
+  if (wait > 0) co_await WaitRealSeconds(wait);
+  timePauseApp = static_cast<float>(RealNow() - timePauseApp);
+  isPauseApp = false;
+}
+
+// ---- countdowns ----
+
+RoutineHandle MyTime::CountDownTime(DateTime DateTimeNext, CountDownArgs args) {
+  auto onStop = args.onStop;
+  if (onStop) onStop(RoutineHandle{});
+  RoutineHandle h = StartRoutine(CountDownRoutine(DateTimeNext, std::move(args)));
+  if (onStop) onStop(h);
+  return h;
+}
+
+Routine MyTime::CountDownRoutine(DateTime target, CountDownArgs a) {
+  for (auto& l : a.labelTime) {
+    if (l) l->Show();
+  }
+  TimeSpan remaining = target - NowFor(a.isByUTC);
+  for (;;) {
+    for (auto& l : a.labelTime) {
+      if (l && !l->IsAlive()) co_return;  // its screen went away
+    }
+    if (a.onIntEvent) a.onIntEvent(static_cast<int>(remaining.TotalSeconds()));
+    const std::string text = a.firstStr + a.strColor + DisplayTime(remaining, a.format, a.isAutoNextFormat, a.isMinFormatMS);
+    for (auto& l : a.labelTime) {
+      if (l) l->SetText(text);
+    }
+    if (remaining < TimeSpan()) {
+      if (a.onDone) a.onDone();
+      co_return;
+    }
+    co_await WaitRealSeconds(1);
+    if (isPauseApp) {
+      co_await WaitWhile([this] { return isPauseApp; });
+      remaining -= TimeSpan::FromSeconds(1.0 + timePauseApp);
+    } else {
+      remaining -= TimeSpan::FromSeconds(1);
+    }
+  }
+}
+
+RoutineHandle MyTime::CountDownTimeToNextDay(NextPeriodArgs args) { return StartRoutine(NextPeriodRoutine(false, std::move(args))); }
+RoutineHandle MyTime::CountDownTimeToNextWeek(NextPeriodArgs args) { return StartRoutine(NextPeriodRoutine(true, std::move(args))); }
+
+Routine MyTime::NextPeriodRoutine(bool week, NextPeriodArgs a) {
+  for (;;) {
+    if (a.labelTime) a.labelTime->Show();
+    const DateTime now = NowFor(a.isByUTC);
+    DateTime target = now.Date().AddDays(1);
+    if (week) {
+      while (target.GetDayOfWeek() != DayOfWeek::Monday) target = target.AddDays(1);
+    }
+    TimeSpan remaining = target - now;
+    while (remaining >= TimeSpan()) {
+      if (!a.labelTime || !a.labelTime->IsAlive() || !a.labelTime->IsShown()) co_return;
+      std::string shown;
+      if (week) {
+        shown = FormatTimeSpan(remaining < TimeSpan(TimeSpan::kTicksPerSecond) ? TimeSpan() : remaining,
+                               remaining.TotalSeconds() >= 86400 ? formatTimeSpan : formatTimeSpanHMS);
+      } else {
+        shown = DisplayTime(remaining, {}, a.isAutoNextFormat, false);
+      }
+      const std::string text = a.firstStr + a.strColor + shown;
+      a.labelTime->SetText(text);
+      if (a.labelTimeClone && a.labelTimeClone->IsAlive()) a.labelTimeClone->SetText(text);
+      co_await WaitRealSeconds(1);
+      if (isPauseApp) {
+        co_await WaitWhile([this] { return isPauseApp; });
+        remaining -= TimeSpan::FromSeconds(1.0 + timePauseApp);
+      } else {
+        remaining -= TimeSpan::FromSeconds(1);
+      }
+    }
+    if (week) log::Info("New Week!!");
+    else log::Info("New Day!!");
+    if (a.onNext) a.onNext();
+  }
+}
+
+}  // namespace rb

@@ -1,0 +1,75 @@
+#include "services/UIConnectionError.h"
+
+#include "engine/scene/World.h"
+#include "services/BridgeController.h"
+#include "services/ConnectInternetManager.h"
+#include "services/GameFacts.h"
+#include "services/OverlayWidgets.h"
+
+namespace rb {
+
+void UIConnectionError::OnCreate() { order = 1000; }  // above every other screen
+
+void UIConnectionError::OnStart() { StartRoutine(Subscribe()); }
+
+Routine UIConnectionError::Subscribe() {
+  co_await WaitUntil([] { return ConnectInternetManager::instance() != nullptr; });
+  ConnectInternetManager* m = ConnectInternetManager::instance();
+  onConnect_ = EventSubscription<>(m->onConnectInternet, [this] { OnChangeState(); });
+  onDisconnect_ = EventSubscription<>(m->onDisconnectInternet, [this] { OnChangeState(); });
+}
+
+void UIConnectionError::OnDestroyed() {
+  onConnect_.Reset();
+  onDisconnect_.Reset();
+  if (shown_) DisplayPanelConnectionError(false);  // never leave the game frozen behind a gone screen
+}
+
+void UIConnectionError::OnChangeState() {
+  ConnectInternetManager* m = ConnectInternetManager::instance();
+  DisplayPanelConnectionError(!(m && m->isOnline));
+}
+
+void UIConnectionError::DisplayPanelConnectionError(bool enable) {
+  BridgeController* g = BridgeController::instance();
+  if (!enable) {
+    // Only what this screen froze is thawed: an online report must not end a pause menu's
+    // or a slow motion's own time scale.
+    if (!shown_) return;
+    shown_ = false;
+    world().time().SetTimeScale(savedTimeScale_);
+    GameFacts::Get().SetUiInputBlocked(false);
+    return;
+  }
+  if (!g || !g->InternetRequire() || !g->CheckLevelInternetRequire()) return;
+  if (shown_) return;
+  shown_ = true;
+  savedTimeScale_ = world().time().timeScale() > 0 ? world().time().timeScale() : 1.0f;
+  GameFacts::Get().SetUiInputBlocked(true);
+  world().time().SetTimeScale(0);
+}
+
+void UIConnectionError::OnClickButtonTryAgain() {
+  if (ConnectInternetManager* m = ConnectInternetManager::instance()) m->Check();
+}
+
+RectF UIConnectionError::TryAgainButton(Vec2 screen) const {
+  RectF p = overlay::CenteredPanel(screen, 560, 320);
+  return {p.x + p.w * 0.25f, p.Bottom() - 100, p.w * 0.5f, 64};
+}
+
+void UIConnectionError::OnFrame() {
+  if (!shown_) return;
+  ConnectInternetManager* m = ConnectInternetManager::instance();
+  if (overlay::Tapped(TryAgainButton(overlay::ScreenSize())) && !(m && m->checking())) OnClickButtonTryAgain();
+}
+
+void UIConnectionError::DrawOverlay(Canvas& c, float w, float h) {
+  if (!shown_) return;
+  const Vec2 screen{w, h};
+  overlay::Notice(c, screen, 0.75f, {560, 320}, "No connection", "Connect to the internet to keep playing.", 110);
+  ConnectInternetManager* m = ConnectInternetManager::instance();
+  overlay::Button(c, TryAgainButton(screen), overlay::kGreen, m && m->checking() ? "Checking..." : "Try again");
+}
+
+}  // namespace rb

@@ -1,0 +1,158 @@
+// The services as the game starts them: with no network at all, and against loopback
+// servers for time, configuration and analytics.
+#include "services/ServiceFixture.h"
+
+#include <fstream>
+
+#include "engine/net/LoopbackServer.h"
+#include "meta/notifications/NotificationManager.h"
+#include "meta/time/MyTime.h"
+#include "services/ConnectInternetManager.h"
+#include "services/ServiceSetup.h"
+#include "services/UIConnectionError.h"
+
+using namespace rb;
+using rb::nettest::LoopbackServer;
+using rb::servicetest::TempDir;
+
+namespace {
+
+struct Startup : ::testing::Test {
+  device::FakeClock clock{DateTime::Civil(2024, 3, 1, 5, 0, 0), 420};
+  TempDir dir;
+  std::unique_ptr<World> world = std::make_unique<World>();
+  ServiceHandles h;
+  int scenesLoaded = 0;
+
+  void SetUp() override {
+    PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
+    GameFacts::Get().Reset();
+    GameFacts::Get().loadNextScene = [this] { ++scenesLoaded; };
+  }
+  void TearDown() override {
+    world.reset();
+    GameFacts::Get().Reset();
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      clock.Advance(1.0 / 60);
+      world->Step(1.0f / 60.0f);
+    }
+  }
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (int i = 0; i < seconds * 60 && !done(); ++i) Run(1.0 / 60);
+    return done();
+  }
+  PersistentStore& store() { return PersistentStore::Current(); }
+  bool Ready() const {
+    return h.remoteConfig->IsLoadDataComplete && h.time->isDoneStart && ConnectInternetManager::instance();
+  }
+  std::vector<std::string> LoggedNames() const {
+    std::vector<std::string> out;
+    std::ifstream in(dir.File("analytics/events.jsonl"));
+    std::string line;
+    while (std::getline(in, line)) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      if (j.is_object() && j["type"] == "event") out.push_back(j["name"]);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(Startup, WithNoNetworkTheGameStartsAndLogsItsLevelsToDisk) {
+  ServiceOptions o;
+  o.dataDir = dir.Path();
+  o.offline = true;
+  o.headless = true;
+  h = StartServices(*world, o);
+  ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
+  EXPECT_TRUE(h.gateway->IsCheckFirebase);
+  EXPECT_FALSE(h.time->isCheckedTimeOnline);
+  Run(1.5);
+  EXPECT_EQ(scenesLoaded, 1);  // the adapters are ready
+  EXPECT_FALSE(ConnectInternetManager::instance()->isOnline);
+  EXPECT_EQ(world->FindObjectOfType<UIConnectionError>(), nullptr);  // offline on purpose: never frozen
+  EXPECT_EQ(world->time().timeScale(), 1);
+
+  // A simulated match.
+  h.gateway->LogLevelStartWithParameter(1);
+  h.gateway->LogLevelCompleteWithParameter(1);
+  const auto names = LoggedNames();
+  for (const char* n : {"app_open", "start_level", "level_start_0001", "win_level", "level_complete_0001"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
+  }
+  EXPECT_EQ(store().GetInt("retention", -1), 0);
+
+  // Going to the background schedules the reminders on disk.
+  ServiceHost* host = h.root->GetComponent<ServiceHost>();
+  host->OnApplicationPause(true);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("notifications.json")));
+  host->OnApplicationPause(false);
+
+  ShutdownServices(h);
+  ShutdownServices(h);  // twice is fine
+  EXPECT_TRUE(h.IsShutDown());
+  EXPECT_TRUE(h.root->GetComponent<ServiceHost>()->handles->IsShutDown());
+}
+
+TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
+  LoopbackServer server;
+  std::mutex mu;
+  std::string config = R"({"timeIntersitial": 30, "internetRequire": false})";
+  std::vector<std::string> uploaded;
+  server.server().Get("/time", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Date", "Fri, 01 Mar 2024 05:00:00 GMT");
+    res.set_content("ok", "text/plain");
+  });
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    res.set_content(config, "application/json");
+  });
+  server.server().Post("/events", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    const auto batch = nlohmann::json::parse(req.body);
+    for (const auto& e : batch["events"]) {
+      if (e["type"] == "event") uploaded.push_back(e["name"]);
+    }
+    res.status = 204;
+  });
+  server.Start();
+
+  ServiceOptions o;
+  o.dataDir = dir.Path();
+  o.timeUrls = {server.Url("/time")};
+  o.remoteConfigUrl = server.Url("/config");
+  o.analyticsUrl = server.Url("/events");
+  o.geoUrl = "";
+  o.headless = true;
+  o.remoteConfigPollSeconds = 1;
+  h = StartServices(*world, o);
+  ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
+  EXPECT_TRUE(h.time->isCheckedTimeOnline);
+  EXPECT_EQ(h.time->GetCurrentTime(false).Hour(), 12);  // 05:00 GMT in the device's +07:00
+
+  std::vector<std::string> calls;
+  h.remoteConfig->AddChangeConfig("timeIntersitial",
+                                  MakeConfigListener([&](const std::string& k) { calls.push_back(k); }));
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    config = R"({"timeIntersitial": 8, "internetRequire": false})";
+  }
+  ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }, 5));
+  EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
+  EXPECT_FLOAT_EQ(h.gateway->TimeIntersitial(), 8);
+
+  h.gateway->LogLevelStartWithParameter(2);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        std::lock_guard<std::mutex> lock(mu);
+        return std::find(uploaded.begin(), uploaded.end(), "level_start_0002") != uploaded.end();
+      },
+      20));
+  std::lock_guard<std::mutex> lock(mu);
+  EXPECT_EQ(uploaded.front(), "app_open");
+  ShutdownServices(h);
+}
