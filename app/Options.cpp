@@ -176,7 +176,8 @@ Options:
   --offline            no network at all: no time, configuration, country or analytics
                        requests (matches and the profile work as usual)
   --time-urls A,B,...  the web addresses whose Date header gives the network time
-  --probe locomotion   measure standing, running, jumping, falling, turning (with --report)
+  --probe locomotion   measure standing, running, jumping, falling, turning (with --report;
+                       with --screenshot FILE also draws eight frames of it into FILE)
   --stickman FILE      use another stickman file with --probe (for tuning)
 )";
 }

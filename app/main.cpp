@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
       }
       def = StickmanDef::FromJson(j);
     }
+    if (!opt->screenshot.empty() && !probe::RenderStrip(def, opt->screenshot)) return 1;
     auto results = probe::RunLocomotion(def);
     auto report = probe::ToJson(results);
     bool all = true;

@@ -5,7 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
+#include "match/EndGameFlow.h"
 #include "match/GameController.h"
+#include "progression/DataLoader.h"
+#include "progression/GameManager.h"
 #include "match/GameLayers.h"
 #include "match/QuickModeController.h"
 #include "stickman/InputController.h"
@@ -47,7 +50,10 @@ void Build(World& w) {
   Border(w, edge.transform(), "Left", {0, 3.2f, halfW + 2}, {100, halfH * 2 + 8, 4}, false);
   Border(w, edge.transform(), "Right", {0, 3.2f, -halfW - 2}, {100, halfH * 2 + 8, 4}, false);
 
+  // The game's data comes first: every other controller reads it.
+  SingletonScriptableObject<GameManager>::LoadFromResources();
   GameObject& controllers = w.CreateObject("Controllers");
+  controllers.AddComponent<DataLoader>();
   controllers.AddComponent<GameController>();
   auto& match = controllers.AddComponent<QuickModeController>();
   match.playerPrefab = StickmanTemplate();
@@ -66,7 +72,7 @@ void Build(World& w) {
   ui.AddComponent<UIController>();
   ui.AddComponent<ChooseWeaponPregameUI>();
   ui.AddComponent<RevivalUI_Rewarded>();
-  ui.AddComponent<EndGameUI>();
+  endgame::Wire(ui.AddComponent<EndGameUI>());
   ui.AddComponent<IngameHud>().order = 0;
   ui.AddComponent<ShowDamageOverlay>().order = 1;
   ui.AddComponent<MatchScreensOverlay>().order = 10;

@@ -51,6 +51,7 @@ struct MatchRecord {
   double aliveTime = 0, uprightTime = 0;
   int fallsOffScreen = 0;
   int64_t coinsEarned = 0, expEarned = 0;
+  double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
 };
 
 // Drives the player's stickman with the named controls.
@@ -97,7 +98,7 @@ class Autopilot {
     }
     Vec3 to = target->GetPlayerPosition() - mine;
     bool armed = me->characterFighting && me->characterFighting->hasWeapon();
-    float keep = armed ? 3.5f : 0.9f;
+    float keep = armed ? 3.5f : 0.5f;
     // Run towards the target until close enough, with a little hesitation now and then.
     float want = 0;
     if (std::fabs(to.z) > keep) want = to.z > 0 ? 1.0f : -1.0f;
@@ -111,7 +112,7 @@ class Autopilot {
       if ((targetAbove || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
     }
     // Attack: hold for a while with a weapon, tap when close unarmed.
-    bool close = std::fabs(to.z) < 1.6f && std::fabs(to.y) < 1.5f;
+    bool close = std::fabs(to.z) < 0.8f && std::fabs(to.y) < 1.0f;
     bool wantAttack = armed ? best < 9 : close;
     attackClock_ -= dt;
     if (wantAttack && attackClock_ <= 0) {
@@ -160,6 +161,9 @@ ordered_json ToJson(const MatchRecord& m) {
   j["plane_violations"] = m.planeViolations;
   j["player_upright_fraction"] = m.aliveTime > 0 ? std::round(m.uprightTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
+  j["player_damage_dealt"] = std::round(m.playerDamage);
+  j["player_damage_taken"] = std::round(m.playerDamageTaken);
+  j["enemy_damage_dealt"] = std::round(m.enemyDamage);
   j["coins_earned"] = m.coinsEarned;
   j["exp_earned"] = m.expEarned;
   return j;
@@ -211,23 +215,16 @@ int Run(Application& app, const Options& opt) {
     MatchRecord rec;
     rec.level = UserData::CurrentPlayingLevel();
     q->Play();
-    // Listen to this match's fighters.
-    std::vector<EventSubscription<CharacterInformation*, CharacterInformation*>> subs;
-    for (int i = 0; i < 4; ++i) {
-      CharacterInformation* c = q->players[i].Get();
-      if (!c || !c->characterHealth) continue;
-      subs.emplace_back(c->characterHealth->OnStickmanDie,
-                        [&rec, i, q](CharacterInformation* victim, CharacterInformation* killer) {
-                          if (q->isEndGame) return;
-                          if (i == 0) {
-                            ++rec.playerDeaths;
-                          } else {
-                            ++rec.enemyDeaths;
-                            if (killer && killer == q->mainPlayer()) ++rec.playerKills;
-                          }
-                          (void)victim;
-                        });
-    }
+    // The deaths the match counts.
+    EventSubscription<CharacterInformation*, CharacterInformation*> deaths(
+        q->onDeathCounted, [&rec, q](CharacterInformation* victim, CharacterInformation* killer) {
+          if (victim == q->mainPlayer()) {
+            ++rec.playerDeaths;
+          } else {
+            ++rec.enemyDeaths;
+            if (killer && killer == q->mainPlayer()) ++rec.playerKills;
+          }
+        });
     bool revivalTaken = false;
     double matchTime = 0;
     const double limit = opt.maxMinutes * 60.0;
@@ -264,6 +261,16 @@ int Run(Application& app, const Options& opt) {
         break;
       }
     }
+    for (int i = 0; i < 4; ++i) {
+      CharacterInformation* c = q->players[i].Get();
+      if (!c) continue;
+      if (i == 0) {
+        rec.playerDamage = c->damage;
+        rec.playerDamageTaken = c->damageTaken;
+      } else {
+        rec.enemyDamage += c->damage;
+      }
+    }
     rec.waves = q->wavesStarted();
     rec.revivals = q->revivalsDone();
     rec.points = q->currentPoint;
@@ -284,7 +291,6 @@ int Run(Application& app, const Options& opt) {
       return 0;
     }
     pilot.Release();
-    subs.clear();
     if (auto* end = EndGameUI::gInstance(); end && end->isShowing) end->HHide();
     q->DestroyGame();
     app.StepFrame(dt, false);

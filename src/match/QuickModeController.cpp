@@ -337,6 +337,7 @@ void QuickModeController::DestroyGame() {
 
 void QuickModeController::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
   if (isEndGame || isEndWave) return;
+  onDeathCounted.Invoke(caller, attacker);
   CharacterInformation* me = mainPlayer();
   if (attacker && attacker == me) {
     reports::AddIngameStatValue(IngameStatType::Kill, 1);

@@ -66,6 +66,9 @@ class QuickModeController : public Singleton<QuickModeController> {
   // Raised when a match ends (win or loss), before the end routine; and when a wave starts.
   Event<> onMatchEnded;
   Event<> onWaveStarted;
+  // A death the match counts (not one during a wave's end or after the match ended):
+  // the victim and the killer (none for hazards), before points and results change.
+  Event<CharacterInformation*, CharacterInformation*> onDeathCounted;
   int wavesStarted() const { return waves_; }
   // 1 after a win, 2 after a loss, 0 while the match is on.
   int lastResult = 0;

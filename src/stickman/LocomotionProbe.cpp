@@ -6,10 +6,18 @@
 #include <memory>
 
 #include "engine/physics/Collider.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/runtime/Renderers.h"
+#include "engine/runtime/SpriteShapes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "match/GameLayers.h"
+#include "stickman/AIController.h"
+#include "stickman/AimHelper.h"
+#include "stickman/CharacterFighting.h"
+#include "stickman/CharacterParameter.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/Locomotion.h"
@@ -53,6 +61,10 @@ struct Stage {
     s->transform().SetPosition(at);
     s->SetLayerRecursively(gamelayers::kPlayer1);
     info = s->GetComponent<CharacterInformation>();
+    standingHip = info->mainRig->position().y - at.y;
+    // The probe drives the stickman itself.
+    if (auto* ai = s->GetComponent<AIController>()) ai->SetEnabled(false);
+    floorY = 0;
     movement = s->GetComponent<CharacterMovement>();
     step = s->GetComponent<CharacterStep>();
     rotation = s->GetComponent<CharacterRotation>();
@@ -72,8 +84,14 @@ struct Stage {
   float HipSpeedZ() const { return info->mainRig->velocity().z; }
   // Which way the hip faces along the screen: +1 towards +z.
   float Facing() const { return rotation->hip->transform().forward().z; }
-  // Standing means upright over the feet, not merely alive.
-  bool Upright() const { return Head() > 0.85f * info->standingHeadHeight; }
+  // Standing means upright over straight legs: the head up and the hip at its standing
+  // height (kneeling or sitting with the head held up is not standing).
+  bool Upright() const {
+    return Head() > 0.85f * info->standingHeadHeight && HipHeight() > 0.85f * standingHip;
+  }
+  float HipHeight() const { return info->mainRig->position().y - floorY; }
+  float standingHip = 1.0f;
+  float floorY = 0;
 };
 
 ScenarioResult Stand(const StickmanDef& def) {
@@ -119,46 +137,67 @@ ScenarioResult Stand(const StickmanDef& def) {
   return r;
 }
 
-ScenarioResult Run(const StickmanDef& def) {
+// One run to the right for `runSteps` steps, then half a second more at full speed, then
+// the stick let go.
+struct RunLeg {
+  float speed = 0;  // over the last half second
+  float reversalsPerS = 0;
+  float stopTime = -1;  // seconds until the hip is nearly still
+  float distance = 0;
+  bool upright = false, facesRight = false;
+};
+
+RunLeg RunOnce(const StickmanDef& def, int runSteps) {
   Stage s(def);
   s.Steps(60);
   float z0 = s.Hip();
-  float speedAt05 = 0, maxSpeed = 0;
   int reversals0 = s.step->reversals();
-  const int runSteps = 180;
-  float zAtHalf = 0;
-  s.Steps(runSteps, [&](int i) {
+  auto run = [&](int) {
     s.step->PlayRunAnimation();
     s.movement->Move(-1);  // towards screen right
-    if (i == 30) zAtHalf = s.Hip();
-    if (i > 30) maxSpeed = std::max(maxSpeed, -s.HipSpeedZ());
-  });
-  (void)zAtHalf;
-  // Average speed over the half second after the first half second.
+  };
+  s.Steps(runSteps, run);
   float zStart = s.Hip();
-  speedAt05 = 0;
-  s.Steps(30, [&](int) {
-    s.step->PlayRunAnimation();
-    s.movement->Move(-1);
-  });
-  speedAt05 = (zStart - s.Hip()) / 0.5f;
-  int reversals = s.step->reversals() - reversals0;
-  bool uprightRun = s.Upright();
+  s.Steps(30, run);
+  RunLeg leg;
+  leg.speed = (zStart - s.Hip()) / 0.5f;
+  leg.reversalsPerS = (s.step->reversals() - reversals0) / ((runSteps + 30) * kDt);
+  leg.upright = s.Upright();
   s.step->StopRunAnimation();
-  float stopTime = -1;
   s.Steps(90, [&](int i) {
-    if (stopTime < 0 && std::fabs(s.HipSpeedZ()) < 0.3f * s.height) stopTime = i * kDt;
+    if (leg.stopTime < 0 && std::fabs(s.HipSpeedZ()) < 0.3f * s.height) leg.stopTime = i * kDt;
   });
-  float seconds = (runSteps + 30) * kDt;
+  leg.distance = z0 - s.Hip();
+  leg.facesRight = s.Facing() < 0;
+  return leg;
+}
+
+ScenarioResult Run(const StickmanDef& def) {
+  // Stopping depends on which foot is down when the stick is let go: three runs of
+  // different lengths, the typical and the slowest stop count.
+  const StickmanDef* d = &def;
+  RunLeg legs[3] = {RunOnce(*d, 150), RunOnce(*d, 180), RunOnce(*d, 213)};
+  const float height = 1.8f;
+  float meanStop = 0, maxStop = 0;
+  bool allStopped = true, upright = true, facesRight = true;
+  for (const RunLeg& l : legs) {
+    allStopped = allStopped && l.stopTime >= 0;
+    meanStop += (l.stopTime < 0 ? 1.5f : l.stopTime) / 3;
+    maxStop = std::max(maxStop, l.stopTime < 0 ? 1.5f : l.stopTime);
+    upright = upright && l.upright;
+    facesRight = facesRight && l.facesRight;
+  }
+  const RunLeg& main = legs[1];
   ScenarioResult r{"run", {}, false};
-  r.numbers["speed_h_per_s"] = Round3(speedAt05 / s.height);
-  r.numbers["reversals_per_s"] = Round3(reversals / seconds);
-  r.numbers["stop_time_s"] = Round3(stopTime);
-  r.numbers["distance_h"] = Round3((z0 - s.Hip()) / s.height);
-  r.numbers["upright_while_running"] = uprightRun;
-  r.numbers["faces_right"] = s.Facing() < 0;
-  r.pass = speedAt05 >= 2.0f * s.height && reversals / seconds >= 2.0f && stopTime >= 0 && stopTime <= 0.5f &&
-           uprightRun && s.Facing() < 0;
+  r.numbers["speed_h_per_s"] = Round3(main.speed / height);
+  r.numbers["reversals_per_s"] = Round3(main.reversalsPerS);
+  r.numbers["stop_time_s"] = Round3(meanStop);
+  r.numbers["slowest_stop_s"] = Round3(maxStop);
+  r.numbers["distance_h"] = Round3(main.distance / height);
+  r.numbers["upright_while_running"] = upright;
+  r.numbers["faces_right"] = facesRight;
+  r.pass = main.speed >= 2.0f * height && main.reversalsPerS >= 2.0f && allStopped && meanStop <= 0.5f &&
+           maxStop <= 0.8f && upright && facesRight;
   return r;
 }
 
@@ -180,16 +219,18 @@ ScenarioResult Jump(const StickmanDef& def) {
 }
 
 // Time to be upright again after something knocked the stickman down.
-ScenarioResult Recover(const StickmanDef& def, const char* name, bool push) {
-  Stage s(def, push ? Vec3() : Vec3(0, 3 * 1.8f, 0));
+// `push`: the speed a blow gives the head (the body's other parts in proportion to their
+// height, so it topples), along +z or -z; 0 drops the stickman from three heights up.
+ScenarioResult Recover(const StickmanDef& def, const char* name, float push) {
+  Stage s(def, push != 0 ? Vec3() : Vec3(0, 3 * 1.8f, 0));
   float flat = 1e9f;
-  if (push) {
-    // A blow at chest height that throws it over: the body goes slack for a moment, as a
-    // stunned fighter would, and falls flat.
+  if (push != 0) {
+    // A blow that throws it over: the body goes slack for a moment, as a stunned fighter
+    // would, and falls flat.
     s.Steps(60);
     for (Rigidbody* rb : s.info->rigidbodies) {
       float up = rb->transform().position().y;
-      rb->AddForce(Vec3(0, 0, 12.0f * up / 1.8f), ForceMode::VelocityChange);
+      rb->AddForce(Vec3(0, 0, push * up / 1.8f), ForceMode::VelocityChange);
     }
     s.info->isFallen = -1.0f;
   }
@@ -197,7 +238,7 @@ ScenarioResult Recover(const StickmanDef& def, const char* name, bool push) {
   int downAt = -1, upAt = -1;
   s.Steps(360, [&](int i) {
     flat = std::min(flat, s.Head());
-    bool down = s.Head() < 0.5f * s.info->standingHeadHeight || (!push && s.info->isGrounded && i > 5);
+    bool down = s.Head() < 0.5f * s.info->standingHeadHeight || (push == 0 && s.info->isGrounded && i > 5);
     if (downAt < 0 && down) downAt = i;
     if (downAt >= 0 && upAt < 0 && i > downAt && s.Upright() && s.info->isGrounded) upAt = i;
   });
@@ -208,6 +249,66 @@ ScenarioResult Recover(const StickmanDef& def, const char* name, bool push) {
   r.numbers["stand_again_s"] = Round3(t);
   r.numbers["upright_at_end"] = s.Upright();
   r.pass = downAt >= 0 && t >= 0 && t <= 2.0f && s.Upright();
+  return r;
+}
+
+// Two stickmen face to face at arm's length; the first punches, the other stands still.
+struct Duel {
+  Stage s;
+  CharacterInformation* foe = nullptr;
+  int thrown = 0;
+
+  explicit Duel(const StickmanDef& def) : s(def) {
+    GameObject* other = nullptr;
+    {
+      BuildScope scope(*s.world);
+      other = &BuildStickman(*s.world, def);
+    }
+    other->transform().SetPosition({0, 0, -0.62f});
+    other->SetLayerRecursively(gamelayers::kPlayer1 + 1);
+    if (auto* ai = other->GetComponent<AIController>()) ai->SetEnabled(false);
+    foe = other->GetComponent<CharacterInformation>();
+    s.Steps(1);
+    foe->DeFreeze();
+    foe->characterHealth->Respawn();
+    foe->SetColor(Color::Rgb255(230, 70, 60));
+    s.rotation->lookingRight = true;
+    other->GetComponent<CharacterRotation>()->lookingRight = false;
+  }
+  // One step; the first stickman aims at the other's chest and punches when it can.
+  void Step(bool punch) {
+    if (punch && foe->isAlive) {
+      s.info->aimHelper->TargetAim(foe->mainRig->position() + Vec3(0, 0.3f, 0));
+      float before = s.info->characterFighting->sincePunch;
+      s.info->characterFighting->Attack(true);
+      if (s.info->characterFighting->sincePunch < before) ++thrown;
+    }
+    s.world->Step(kDt);
+  }
+};
+
+// Punching an opponent who stands still at arm's length: how many of the punches thrown
+// land (the hit must be fast enough to count).
+ScenarioResult Punch(const StickmanDef& def) {
+  Duel d(def);
+  for (int i = 0; i < 60; ++i) d.Step(false);
+  float dealt0 = d.s.info->damage;
+  float handSpeed = 0;
+  for (int i = 0; i < 300; ++i) {
+    d.Step(true);
+    for (Rigidbody* h : {d.s.info->characterFighting->leftHand, d.s.info->characterFighting->rightHand}) {
+      if (h) handSpeed = std::max(handSpeed, h->velocity().Length());
+    }
+  }
+  float dealt = d.s.info->damage - dealt0;
+  int landed = static_cast<int>(std::lround(dealt / std::max(1, d.s.info->characterParameter->GetPunchDamage())));
+  ScenarioResult r{"punch", {}, false};
+  r.numbers["thrown"] = d.thrown;
+  r.numbers["landed"] = landed;
+  r.numbers["damage_per_s"] = Round3(dealt / 5.0f);
+  r.numbers["fastest_hand"] = Round3(handSpeed);
+  r.numbers["puncher_upright"] = d.s.Upright();
+  r.pass = d.thrown > 0 && landed * 2 >= d.thrown && d.s.Upright();
   return r;
 }
 
@@ -282,13 +383,121 @@ ScenarioResult Platform(const StickmanDef& def) {
 
 }  // namespace
 
+namespace {
+
+// Frames of small probe worlds, gathered into one picture of 4 columns.
+class Strip {
+ public:
+  static constexpr int kW = 320, kH = 240;
+  explicit Strip(int rows) : dev_(RenderDevice::Create(RenderConfig{.width = kW, .height = kH, .headless = true})) {
+    image_.width = kW * 4;
+    image_.height = kH * rows;
+    image_.pixels.assign(static_cast<size_t>(image_.width) * image_.height, 0);
+  }
+  bool ok() const { return dev_ != nullptr; }
+  // Gives a stage the floor art and a camera; returns the camera.
+  static Transform& Dress(Stage& s) {
+    GameObject& floorArt = s.world->CreateObject("floorArt");
+    floorArt.transform().SetPosition({0.2f, -0.5f, 0});
+    floorArt.transform().SetRotation(Quat::Euler(0, 90, 0));
+    floorArt.AddComponent<SpriteRenderer>().ownSprite = shapes::Rect({200, 1.0f}, Color::Rgb255(80, 92, 112));
+    s.info->SetColor(Color::Rgb255(40, 140, 255));
+    GameObject& cam = s.world->CreateObject("camera");
+    auto& camera = cam.AddComponent<Camera>();
+    camera.orthographicSize = 1.5f;
+    camera.backgroundColor = Color::Rgb255(30, 36, 50);
+    return cam.transform();
+  }
+  void Shoot(const std::string& label) {
+    dev_->BeginFrame(Color::Rgb255(30, 36, 50));
+    RenderSystem::Get().DrawWorld(dev_->GetCanvas(), kW, kH, nullptr);
+    TextStyle style;
+    style.size = 16;
+    dev_->GetCanvas().Text(label, {8, 6}, style);
+    dev_->EndFrame();
+    Image im;
+    dev_->ReadFrame(im);
+    int gx = (shots_ % 4) * kW, gy = (shots_ / 4) * kH;
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) image_.pixels[static_cast<size_t>(gy + y) * image_.width + gx + x] = im.Argb(x, y);
+    }
+    ++shots_;
+  }
+  bool Save(const std::string& path) const { return SavePng(image_, path); }
+
+ private:
+  std::unique_ptr<RenderDevice> dev_;
+  Image image_;
+  int shots_ = 0;
+};
+
+std::string Label(const char* what, int frame) { return std::string(what) + "  " + std::to_string(frame * kDt).substr(0, 4) + " s"; }
+
+}  // namespace
+
+bool RenderStrip(const StickmanDef& def, const std::string& path) {
+  Strip strip(3);
+  if (!strip.ok()) return false;
+  {
+    // Standing, running right, stopping, jumping, landing.
+    Stage s(def);
+    Transform& cam = Strip::Dress(s);
+    const int shots[8] = {50, 80, 95, 110, 125, 175, 200, 230};
+    const char* labels[8] = {"stand", "run", "run", "run", "run", "stop", "jump", "land"};
+    int shot = 0;
+    for (int f = 0; f <= 240 && shot < 8; ++f) {
+      if (f >= 60 && f < 150) {
+        s.step->PlayRunAnimation();
+        s.movement->Move(-1);
+      } else if (f == 150) {
+        s.step->StopRunAnimation();
+      }
+      if (f == 190) {
+        s.info->sinceJumped = 0;
+        s.info->sinceGrounded = 1;
+        s.movement->Jump(false, false);
+      }
+      s.world->Step(kDt);
+      cam.SetPosition({-10, std::max(1.15f, s.info->mainRig->position().y + 0.2f), s.Hip()});
+      if (f == shots[shot]) strip.Shoot(Label(labels[shot++], f));
+    }
+  }
+  {
+    // A punch thrown and landing.
+    Duel d(def);
+    Transform& cam = Strip::Dress(d.s);
+    cam.SetPosition({-10, 1.15f, -0.31f});
+    const int shots[4] = {62, 66, 70, 76};
+    int shot = 0;
+    for (int f = 0; f <= 80 && shot < 4; ++f) {
+      d.Step(f >= 60);
+      if (f == shots[shot]) strip.Shoot(Label("punch", f - 60 + 1));
+      if (f == shots[shot]) ++shot;
+    }
+  }
+  return strip.Save(path);
+}
+
 std::vector<ScenarioResult> RunLocomotion(const StickmanDef& def) {
   std::vector<ScenarioResult> out;
   out.push_back(Stand(def));
   out.push_back(Run(def));
   out.push_back(Jump(def));
-  out.push_back(Recover(def, "knockdown", true));
-  out.push_back(Recover(def, "fall", false));
+  // Knocked over forwards and backwards, hard and softly: the slowest recovery counts.
+  ScenarioResult worst;
+  float worstScore = -1;
+  for (float push : {12.0f, -12.0f, 7.0f, -7.0f}) {
+    ScenarioResult r = Recover(def, "knockdown", push);
+    r.numbers["push"] = push;
+    float score = r.pass ? r.numbers["stand_again_s"].get<float>() : 1e9f;
+    if (score > worstScore) {
+      worstScore = score;
+      worst = r;
+    }
+  }
+  out.push_back(worst);
+  out.push_back(Recover(def, "fall", 0));
+  out.push_back(Punch(def));
   out.push_back(Turn(def));
   out.push_back(WallJump(def));
   out.push_back(Platform(def));

@@ -21,6 +21,9 @@ struct ScenarioResult {
 };
 
 std::vector<ScenarioResult> RunLocomotion(const StickmanDef& def);
+// Eight frames of the stickman standing, running, stopping, jumping and landing, side by
+// side in one PNG (4 x 2 frames of 320 x 240).
+bool RenderStrip(const StickmanDef& def, const std::string& path);
 // The results as a JSON array of {name, numbers..., pass}.
 nlohmann::ordered_json ToJson(const std::vector<ScenarioResult>& results);
 

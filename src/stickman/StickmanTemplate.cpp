@@ -146,6 +146,8 @@ StickmanDef StickmanDef::FromJson(const json& j) {
     Read(f, "punchTime", d.punchTime, "fighting");
     ReadCurve(f, "punchCurve", d.punchCurve);
     Read(f, "aimAccuracy", d.aimAccuracy, "fighting");
+    Read(f, "punchRange", d.punchRange, "fighting");
+    Read(f, "gunRange", d.gunRange, "fighting");
   }
   if (j.contains("particles") && j["particles"].is_object()) {
     for (auto it = j["particles"].begin(); it != j["particles"].end(); ++it) {
@@ -177,7 +179,7 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   auto& standing = root.AddComponent<CharacterStanding>();
   auto& particles = root.AddComponent<CharacterParticles>();
   auto& parameter = root.AddComponent<CharacterParameter>();
-  root.AddComponent<AIController>();
+  auto& ai = root.AddComponent<AIController>();
   auto& renderer = root.AddComponent<CharacterRenderer>();
   auto& outfit = root.AddComponent<CharacterOutfit>();
   info.characterHealth = &health;
@@ -484,6 +486,9 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   aimHelper.aimTarget = &aimTarget.transform();
   aimHelper.aimPosition = &aimPos.transform();
   info.aimHelper = &aimHelper;
+  ai.aimHelper = &aimHelper;
+  ai.punchRange = def.punchRange;
+  ai.gunRange = def.gunRange;
 
   // Fighting limbs.
   fighting.info = &info;

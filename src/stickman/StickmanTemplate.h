@@ -57,6 +57,8 @@ struct StickmanDef {
   float punchForce = 100, punchTime = 0.25f;
   Curve punchCurve;
   float aimAccuracy = 3;
+  // The computer's distance bands to its opponent: unarmed (and the punching distance), armed.
+  float punchRange = 1.0f, gunRange = 4.5f;
   std::map<std::string, ParticleSettings> particles;
   std::map<std::string, std::vector<std::string>> sounds;  // hit, jump, swing, death -> clip names
 

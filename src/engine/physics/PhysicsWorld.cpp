@@ -521,6 +521,7 @@ void PhysicsWorld::Step(float dt) {
     if (rb->maxAngularVelocity >= 0 && wl > rb->maxAngularVelocity && wl > 0) w *= rb->maxAngularVelocity / wl;
     b->setLinearVelocity(ToBt(v));
     b->setAngularVelocity(ToBt(w));
+    rb->preStepVelocity_ = v;
     if (pushed) b->activate(true);
   }
   for (size_t i = 0; i < statics_.size(); ++i) SyncStatic(statics_[i]);
@@ -665,8 +666,11 @@ void PhysicsWorld::DispatchContacts() {
     rec.count = static_cast<uint32_t>(im.points.size()) - rec.first;
     Rigidbody* ra = rec.a->attachedRigidbody();
     Rigidbody* rbb = rec.b->attachedRigidbody();
-    rec.velA = ra ? ra->velocity() : Vec3();
-    rec.velB = rbb ? rbb->velocity() : Vec3();
+    // Impact speeds: the bodies' velocities going into the step, before the solver
+    // resolved the contact (afterwards two bodies that met are moving together).
+    auto impactVelocity = [](Rigidbody* r) { return !r ? Vec3() : r->isKinematic ? r->velocity() : r->preStepVelocity_; };
+    rec.velA = impactVelocity(ra);
+    rec.velB = impactVelocity(rbb);
     im.current.push_back(rec);
     i = j;
   }

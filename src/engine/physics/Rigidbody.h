@@ -117,6 +117,7 @@ class Rigidbody : public Component {
   CollisionDetection appliedCcd_ = CollisionDetection::Discrete;
   uint64_t writtenStamp_ = 0;
   Vec3 pendingDv_, pendingDw_;
+  Vec3 preStepVelocity_;  // going into the last step: what a contact's impact speed is measured with
   bool hasMoveTarget_ = false;
   Vec3 movePos_;
   bool hasMoveRot_ = false;

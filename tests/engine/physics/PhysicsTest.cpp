@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -176,10 +177,11 @@ TEST_F(PhysicsFixture, ClosestPointOfEachShape) {
 namespace {
 struct ContactLog : Component {
   std::vector<std::string> events;
-  Vec3 firstNormal;
+  Vec3 firstNormal, impact;
   void OnCollisionBegin(const Collision& c) override {
     events.push_back("begin:" + c.gameObject->name);
     if (c.contactCount > 0) firstNormal = c.GetContact(0).normal;
+    impact = c.relativeVelocity;
   }
   void OnCollisionStay(const Collision& c) override {
     if (events.empty() || events.back() != "stay:" + c.gameObject->name) events.push_back("stay:" + c.gameObject->name);
@@ -200,6 +202,21 @@ TEST_F(PhysicsFixture, ContactsBeginStayAndExit) {
   rb.SetVelocity({0, 8, 0});
   Steps(30);
   EXPECT_EQ(log.events.back().substr(0, 5), "exit:");
+}
+
+TEST_F(PhysicsFixture, ContactsReportTheSpeedOfTheImpactNotTheSpeedAfterIt) {
+  // A blow is judged by how fast it arrives: the contact must carry the speed the bodies
+  // met at, although the solver stops the ball within the same step.
+  physics.SetGravity({0, 0, 0});
+  Ground();
+  Rigidbody& rb = Ball({0, 0.6f, 0});
+  auto& log = rb.gameObject().AddComponent<ContactLog>();
+  Steps(1);
+  rb.SetVelocity({0, -7, 0});
+  Steps(10);
+  ASSERT_FALSE(log.events.empty());
+  EXPECT_NEAR(log.impact.y, 7, 0.2f);  // the ground's velocity minus the ball's
+  EXPECT_LT(std::fabs(rb.velocity().y), 3.0f);
 }
 
 TEST_F(PhysicsFixture, KinematicPlatformCarriesWhatRestsOnIt) {

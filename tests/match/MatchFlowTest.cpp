@@ -1,0 +1,269 @@
+// The quick-mode match driver and the scene controller, in the real game scene: points and
+// the target, waves, revival, deaths that must not count, enemy starting weapons, the
+// arena rotation and the click guard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "core/Random.h"
+#include "engine/scene/World.h"
+#include "engine/store/PersistentStore.h"
+#include "match/GameController.h"
+#include "match/MatchScene.h"
+#include "match/QuickModeController.h"
+#include "progression/GameManager.h"
+#include "progression/PlayerParameterManager.h"
+#include "progression/UserData.h"
+#include "stickman/CharacterFighting.h"
+#include "stickman/CharacterHealth.h"
+#include "stickman/CharacterInformation.h"
+#include "stickman/DamageTypes.h"
+#include "ui/MatchScreens.h"
+#include "arena/Map.h"
+
+using namespace rb;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct MatchFlow : ::testing::Test {
+  std::unique_ptr<World> world;
+
+  void SetUp() override {
+    PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
+    Random::Global().Seed(7);
+  }
+  void TearDown() override { world.reset(); }
+
+  // The game scene at the given playing level, optionally with the revival talent.
+  void Open(int level = 1, bool freeRevival = false) {
+    PersistentStore::Current().SetInt("CurrentLevel", level);
+    if (freeRevival) PersistentStore::Current().SetInt("Talents_DefenseRevival_Level", 0);
+    PlayerParameterManager::Load();
+    world = std::make_unique<World>();
+    matchscene::Build(*world);
+    Frames(1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      world->Step(kFrame);
+      world->RunEndOfFrame();
+    }
+  }
+  QuickModeController& Match() { return *QuickModeController::gInstance(); }
+  // A match under way: the pre-game choice answered with Fight, the countdown over.
+  void StartMatch() {
+    Match().Play();
+    Frames(2);
+    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+    Frames(150);
+  }
+  CharacterInformation* Me() { return Match().mainPlayer(); }
+  CharacterInformation* Enemy(int i) { return Match().players[i].Get(); }
+  void Kill(CharacterInformation* who, CharacterInformation* by) {
+    who->characterHealth->Die(by, DamageSource::None, nullptr);
+  }
+  // A blow that would kill anyone who can be hurt.
+  void Hit(CharacterInformation* who, CharacterInformation* by) {
+    DamageInformation d(100000, false, false, DamageSource::Punch);
+    who->characterHealth->TakeDamage(d, by, nullptr);
+  }
+};
+
+TEST_F(MatchFlow, TargetPointFollowsTheCurveAndLevel) {
+  Open(1);
+  QuickModeController& q = Match();
+  q.curveIncreasePoint = Curve::Constant(0);
+  EXPECT_EQ(q.targetPoint(), 120);  // a flat curve: 120 at any level
+  q.curveIncreasePoint = Curve::Linear({{0, 0}, {1, 1}});
+  struct Case { int level; int target; };
+  for (Case c : {Case{1, 127}, Case{100, 860}, Case{200, 1600}}) {
+    PersistentStore::Current().SetInt("CurrentLevel", c.level);
+    EXPECT_EQ(q.targetPoint(), c.target) << "level " << c.level;
+  }
+}
+
+TEST_F(MatchFlow, KillsScoreButTheWaveEndsOnlyWhenEveryEnemyIsDown) {
+  Open(1);
+  Match().curveIncreasePoint = Curve::Constant(0);  // target 120
+  StartMatch();
+  Kill(Enemy(1), Me());
+  Kill(Enemy(2), Me());
+  EXPECT_EQ(Match().currentPoint, 200);
+  EXPECT_EQ(Match().lastResult, 0) << "one enemy still stands";
+  EXPECT_FALSE(Match().isEndGame);
+  Kill(Enemy(3), nullptr);
+  EXPECT_EQ(Match().currentPoint, 240);
+  EXPECT_EQ(Match().lastResult, 1);
+}
+
+TEST_F(MatchFlow, ThreeHazardDeathsReachATargetOf120) {
+  Open(1);
+  Match().curveIncreasePoint = Curve::Constant(0);
+  StartMatch();
+  for (int i = 1; i <= 3; ++i) Kill(Enemy(i), nullptr);
+  EXPECT_EQ(Match().currentPoint, 120);
+  EXPECT_EQ(Match().lastResult, 1);
+}
+
+TEST_F(MatchFlow, AWaveBelowTheTargetBringsTheNextWaveInANewArena) {
+  Open(1);
+  StartMatch();  // the authored curve: 127 at level 1
+  Map* first = Match().currentPlayingMap.Get();
+  for (int i = 1; i <= 3; ++i) Kill(Enemy(i), nullptr);  // 120 points
+  EXPECT_TRUE(Match().isEndWave);
+  EXPECT_EQ(Match().lastResult, 0);
+  Frames(60 * 4);
+  EXPECT_EQ(Match().wavesStarted(), 2);
+  EXPECT_FALSE(Match().isEndWave);
+  EXPECT_NE(Match().currentPlayingMap.Get(), first);
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(Enemy(i)->isAlive) << i;
+}
+
+TEST_F(MatchFlow, DeathsDuringTheWaveEndOrTheEndOfTheGameDoNotCount) {
+  Open(1);
+  StartMatch();
+  for (bool endWave : {true, false}) {
+    Match().isEndWave = endWave;
+    Match().isEndGame = !endWave;
+    int before = Match().currentPoint;
+    Match().OnStickmanDie(Enemy(1), Me());
+    Match().OnStickmanDie(Me(), Enemy(2));
+    EXPECT_EQ(Match().currentPoint, before);
+    EXPECT_FALSE(Match().isShowRevival);
+    EXPECT_EQ(Match().lastResult, 0);
+  }
+}
+
+TEST_F(MatchFlow, WithoutTheTalentADeathOffersRevivalAndASecondDeathLoses) {
+  Open(1);
+  StartMatch();
+  ASSERT_FALSE(Match().canFreeRevival());
+  Kill(Me(), Enemy(1));
+  EXPECT_TRUE(Match().isShowRevival);
+  ASSERT_NE(RevivalUI_Rewarded::gInstance(), nullptr);
+  EXPECT_TRUE(RevivalUI_Rewarded::gInstance()->isShowing);
+  Match().OnStickmanDie(Me(), Enemy(1));  // dies again while the offer stands
+  EXPECT_EQ(Match().lastResult, 2);
+}
+
+TEST_F(MatchFlow, TheFreeRevivalComesFirstAndOnlyOnce) {
+  Open(1, true);
+  StartMatch();
+  ASSERT_TRUE(Match().canFreeRevival());
+  Kill(Me(), Enemy(1));
+  EXPECT_FALSE(Match().isShowRevival) << "the free revival needs no offer";
+  Frames(80);
+  EXPECT_TRUE(Me()->isAlive);
+  EXPECT_EQ(Match().revivalsDone(), 1);
+  Hit(Me(), Enemy(1));  // immortal for 5 s after the revival
+  EXPECT_TRUE(Me()->isAlive);
+  Frames(60 * 6);
+  Hit(Me(), Enemy(1));
+  EXPECT_FALSE(Me()->isAlive);
+  EXPECT_TRUE(Match().isShowRevival) << "the second death gets the offer";
+}
+
+TEST_F(MatchFlow, TheRevivalOfferIsMadeAgainInTheNextWave) {
+  Open(1);
+  StartMatch();
+  Kill(Me(), Enemy(1));
+  ASSERT_TRUE(Match().isShowRevival);
+  for (int i = 1; i <= 3; ++i) Kill(Enemy(i), nullptr);  // the wave ends while it is offered
+  EXPECT_FALSE(Match().isShowRevival);
+  Frames(60 * 4);
+  ASSERT_EQ(Match().wavesStarted(), 2);
+  Frames(150);
+  Kill(Me(), Enemy(1));
+  EXPECT_TRUE(Match().isShowRevival);
+  EXPECT_EQ(Match().lastResult, 0);
+}
+
+TEST_F(MatchFlow, EnemiesStartArmedOnlyAboveLevel50) {
+  for (int level : {50, 51, 150}) {
+    Open(level);
+    StartMatch();
+    // From the weapon tier (level / 10, at most 10) up the catalogue.
+    size_t catalogue = GameManager::Instance()->weaponPools.size();
+    bool armed = level > 50 && catalogue > static_cast<size_t>(std::min(level / 10, 10));
+    for (int i = 1; i <= 3; ++i) {
+      EXPECT_EQ(Enemy(i)->characterFighting->hasWeapon(), armed) << "level " << level << " enemy " << i;
+    }
+    world.reset();
+  }
+}
+
+TEST_F(MatchFlow, AnalyticsLevelsRoundDownToFivesFrom20) {
+  struct Case { int level, reported; };
+  for (Case c : {Case{1, 1}, Case{19, 19}, Case{20, 20}, Case{24, 20}, Case{37, 35}}) {
+    EXPECT_EQ(QuickModeController::AnalyticsLevel(c.level), c.reported) << c.level;
+  }
+}
+
+// ---------------------------------------------------------------- scene controller
+
+TEST_F(MatchFlow, StoredBagsParseAndStylesWrap) {
+  PersistentStore::Current().SetString("MapLeft0", "2,,x,5,");
+  EXPECT_EQ(GameController::GetMapLeft(0), (std::vector<int>{2, 0, 5}));
+  EXPECT_TRUE(GameController::GetMapLeft(3).empty());
+  GameController::SetMapLeft(1, {4, 1, 7});
+  EXPECT_EQ(PersistentStore::Current().GetString("MapLeft1", ""), "4,1,7,");
+  GameController::SetMapLeft(1, {});
+  EXPECT_EQ(PersistentStore::Current().GetString("MapLeft1", "?"), "");
+  GameController::SetCurrentStyle(7);
+  EXPECT_EQ(GameController::CurrentStyle(), 0);
+  GameController::SetCurrentStyle(4);
+  EXPECT_EQ(GameController::CurrentStyle(), 4);
+}
+
+TEST_F(MatchFlow, EveryArenaOfAStyleComesOnceBeforeAnyRepeats) {
+  Open(1);
+  GameController& gc = *GameController::gInstance();
+  PersistentStore::Current().SetInt("CurrentStyle", 4);
+  Map* m = gc.SpawnRandomMap();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->styleID, 4);
+  EXPECT_EQ(GameController::CurrentStyle(), 0);  // after style 4 comes style 0
+  world->Destroy(&m->gameObject());
+  std::set<int> seen;
+  for (int pick = 0; pick < 3; ++pick) {
+    PersistentStore::Current().SetInt("CurrentStyle", 2);
+    Map* a = gc.SpawnRandomMap();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(seen.insert(a->id).second) << "arena " << a->id << " came twice";
+    world->Destroy(&a->gameObject());
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(GameController::GetMapLeft(2).empty());
+  PersistentStore::Current().SetInt("CurrentStyle", 2);
+  ASSERT_NE(gc.SpawnRandomMap(), nullptr);
+  EXPECT_EQ(GameController::GetMapLeft(2).size(), 2u) << "the fourth pick refills the bag";
+}
+
+TEST_F(MatchFlow, ABagOfVanishedArenasPlacesNothingAndDoesNotHang) {
+  Open(1);
+  PersistentStore::Current().SetInt("CurrentStyle", 1);
+  PersistentStore::Current().SetString("MapLeft1", "900,901,");
+  EXPECT_EQ(GameController::gInstance()->SpawnRandomMap(), nullptr);
+  EXPECT_TRUE(GameController::GetMapLeft(1).empty());
+}
+
+TEST_F(MatchFlow, TheClickGuardTakesOneClickPerButtonEveryFifthOfASecond) {
+  Open(1);
+  GameController& gc = *GameController::gInstance();
+  int a = 0, b = 0;
+  struct Case { int frames; bool second; };
+  for (Case c : {Case{6, false}, Case{15, true}}) {  // 0.1 s and 0.25 s apart
+    Frames(30);  // earlier locks have run out
+    EXPECT_TRUE(gc.CanClick(&a));
+    Frames(c.frames);
+    EXPECT_EQ(gc.CanClick(&a), c.second) << c.frames << " frames later";
+  }
+  EXPECT_TRUE(gc.CanClick(&b)) << "each button has its own lock";
+}
+
+}  // namespace
