@@ -122,16 +122,15 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
     if (IsPlayer(attacker)) {
       reports::AddAchievementWeaponProgress(AchievementType::Kill, 1);
       if (source == DamageSource::Punch) reports::AddAchievementWeaponProgress(AchievementType::PunchKill, 1);
+      // The kill is the weapon's that the player held: its experience, not the enemy's.
+      if (owner) reports::WeaponGotKill(owner);
     }
     killer = attacker;
   } else if (CharacterInformation* last = lastEnemyAttack.Get(); last && sinceLastEnemyAttack < 5.0f) {
     killer = last;
     killer->kills += 1;
   }
-  if (IsPlayer(info)) {
-    reports::AddAchievementWeaponProgress(AchievementType::Die, 1);
-    if (owner) reports::WeaponGotKill(owner);
-  }
+  if (IsPlayer(info)) reports::AddAchievementWeaponProgress(AchievementType::Die, 1);
   OnStickmanDie.Invoke(info, killer);
 }
 

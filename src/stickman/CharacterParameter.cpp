@@ -33,6 +33,7 @@ ParameterContext CharacterParameter::Context() const {
 }
 
 float CharacterParameter::GetPlayerParameter(CharacterParameterType type) const {
+  if (auto it = fixedValues.find(type); it != fixedValues.end()) return it->second;
   // A stickman may fight before any scene loaded the player's parameters (tools, tests).
   if (isPlayer) PlayerParameterManager::LoadOnce();
   ParameterContext ctx = Context();

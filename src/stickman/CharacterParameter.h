@@ -2,6 +2,8 @@
 // outfit, an enemy's from the level being played.
 #pragma once
 
+#include <map>
+
 #include "engine/scene/Component.h"
 #include "progression/PlayerParameterManager.h"
 
@@ -18,6 +20,8 @@ class CharacterParameter : public Component {
   CharacterInformation* info = nullptr;
   CharacterFighting* fighting = nullptr;
   int notCritShootCount = 0;
+  // Values that replace the computed ones, per type (fighters on show, tests).
+  std::map<CharacterParameterType, float> fixedValues;
 
   // P(type): the player's value (upgrades, talents, outfit and this moment) or the enemy
   // table's at the level being played.
