@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "arena/MapPreview.h"
+
 namespace ragbrawl {
 
 namespace {
@@ -134,6 +136,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--time-urls needs at least one address";
         return std::nullopt;
       }
+    } else if (a == "--map") {
+      const std::string* v = value("--map");
+      if (!v) return std::nullopt;
+      if (!rb::arena::ParseMapArgument(*v, o.mapStyle, o.mapId)) {
+        error = "--map wants STYLE:ID, e.g. 2:1, not '" + *v + "'";
+        return std::nullopt;
+      }
     } else if (a == "--offline") {
       o.offline = true;
     } else if (a == "--quick-match") {
@@ -168,6 +177,7 @@ Options:
   --data-dir DIR       keep the player's profile in DIR (default: $RAGBRAWL_DATA_DIR,
                        else $XDG_DATA_HOME/ragbrawl, else ~/.local/share/ragbrawl)
   --demo NAME          open a demo scene instead of the game: physics
+  --map STYLE:ID       show one arena on its own, its pieces running (e.g. 2:1)
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
   --sim-matches N      play N matches headless with the autopilot and report them
   --level L            the level to play (default: the profile's)

@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;
   std::string dataDir;
   std::string demo;  // a demo scene instead of the game: "physics"
+  int mapStyle = -1, mapId = -1;  // --map STYLE:ID: show one arena on its own
   // Match simulation.
   int simMatches = 0;
   int level = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DemoScene.h"
+#include "arena/MapPreview.h"
 #include "Options.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -121,6 +122,12 @@ int main(int argc, char** argv) {
     return sim::Run(app, sim);
   }
 
+  if (opt->mapStyle >= 0) {
+    int style = opt->mapStyle, id = opt->mapId;
+    app.world().scenes().Register("MapPreview", [style, id](World& w) { arena::BuildMapPreview(w, style, id); });
+    app.world().scenes().LoadScene("MapPreview");
+    return app.Run();
+  }
   if (opt->demo == "physics") {
     app.world().scenes().Register("PhysicsDemo", [](World& w) { ragbrawl::BuildPhysicsDemo(w); });
     app.world().scenes().LoadScene("PhysicsDemo");

@@ -1,5 +1,6 @@
-// Shakes the camera physically: a light body holds the camera and is kicked by jumps,
-// shots, punches and explosions, then springs back.
+// Shakes the camera physically: the camera rides a light rigid body held at its rest
+// place by a spring (CameraAnchor); jumps, shots, punches and explosions kick the body,
+// and a strong rotational spring turns it back to face the fight.
 #pragma once
 
 #include "core/Math.h"
@@ -7,14 +8,47 @@
 
 namespace rb {
 
+class Rigidbody;
+
 class CameraShakeController : public Singleton<CameraShakeController> {
  public:
-  // The direction's length is the strength of the kick.
+  // While this object is visible (the menu's background fight), shakes are ignored.
+  GameObject* menuVisualEffect = nullptr;
+  float shakeMultiply = 1;
+  Rigidbody* rig = nullptr;
+
+  // The direction's length is the strength of the kick; its depth part is dropped.
   void AddShake(const Vec3& direction);
   int shakeCount() const { return shakes_; }
 
+ protected:
+  void OnStart() override;
+  void OnPhysicsStep() override;
+
  private:
+  Rigidbody* Rig();
   int shakes_ = 0;
 };
+
+// Pulls its rigid body back to where it rested when it first ran: a damped spring on
+// the position (the physics joints have no soft linear limit to do it).
+class CameraAnchor : public Component {
+ public:
+  float spring = 150;  // 1/s^2: pull per unit of distance
+  float damper = 12;   // 1/s
+  Vec3 rest;
+
+ protected:
+  void OnStart() override;
+  void OnPhysicsStep() override;
+
+ private:
+  Rigidbody* body_ = nullptr;
+};
+
+// Builds the match camera: an orthographic camera on a shake body held by its anchor,
+// keeping its width on any screen shape. `position` is the camera's rest place.
+class Camera;
+Camera& BuildShakingCamera(World& world, const Vec3& position, float baseSize);
 
 }  // namespace rb

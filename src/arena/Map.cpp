@@ -1,5 +1,7 @@
 #include "arena/Map.h"
 
+#include "arena/BackgroundController.h"
+#include "arena/WeatherSelector.h"
 #include "engine/scene/GameObject.h"
 #include "stickman/DamageTypes.h"
 
@@ -9,9 +11,25 @@ void Map::OnCreate() {
   if (!tweener) tweener = &transform();
 }
 
+void Map::OnStart() {
+  if (BackgroundController* bg = BackgroundController::gInstance()) bg->SetBG(backgroundID);
+  if (WeatherSelector* ws = WeatherSelector::gInstance(); ws && !weatherIDs.empty()) ws->SetWeatherAmong(weatherIDs);
+  FreezePlatform();
+}
+
 Vec3 Map::GetSpawnPosition(int index) const {
   if (index < 0 || index >= static_cast<int>(spawnPosition.size()) || !spawnPosition[index]) return {};
   return spawnPosition[index]->position() - Vec3(0, 1, 0);
+}
+
+Vec3 Map::GetWeaponDropPosition(int index) const {
+  if (index < 0 || index >= static_cast<int>(weaponDropPoints.size()) || !weaponDropPoints[index]) return {};
+  return weaponDropPoints[index]->position();
+}
+
+Vec3 Map::GetCrateDropPosition(float t) const {
+  if (!crateDropStart || !crateDropEnd) return transform().position() + Vec3(0, 8, 0);
+  return Vec3::Lerp(crateDropStart->position(), crateDropEnd->position(), t);
 }
 
 void Map::CollectFreezables() {

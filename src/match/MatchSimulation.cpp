@@ -1,12 +1,17 @@
 #include "match/MatchSimulation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "arena/Map.h"
+#include "arena/TrapHits.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/input/Input.h"
@@ -48,10 +53,12 @@ struct MatchRecord {
   double durationS = 0;
   uint64_t nanEvents = 0;
   uint64_t planeViolations = 0;
-  double aliveTime = 0, uprightTime = 0;
+  double aliveTime = 0, uprightTime = 0, groundTime = 0, uprightGroundTime = 0;
   int fallsOffScreen = 0;
   int64_t coinsEarned = 0, expEarned = 0;
   double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
+  std::vector<std::string> maps;  // "style:id" of each wave's arena
+  std::map<std::string, int, std::less<>> trapHits;
 };
 
 // Drives the player's stickman with the named controls.
@@ -160,13 +167,28 @@ ordered_json ToJson(const MatchRecord& m) {
   j["nan_events"] = m.nanEvents;
   j["plane_violations"] = m.planeViolations;
   j["player_upright_fraction"] = m.aliveTime > 0 ? std::round(m.uprightTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
+  j["player_upright_fraction_on_ground"] =
+      m.groundTime > 0 ? std::round(m.uprightGroundTime / m.groundTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
   j["player_damage_dealt"] = std::round(m.playerDamage);
   j["player_damage_taken"] = std::round(m.playerDamageTaken);
   j["enemy_damage_dealt"] = std::round(m.enemyDamage);
+  j["maps"] = m.maps;
+  j["trap_hits"] = ordered_json::object();
+  for (const auto& [kind, n] : m.trapHits) j["trap_hits"][kind] = n;
   j["coins_earned"] = m.coinsEarned;
   j["exp_earned"] = m.expEarned;
   return j;
+}
+
+// How far the head is above the lowest part of the body (the shins' centres when standing).
+float HeadAboveLowestPart(const CharacterInformation& c) {
+  if (!c.headTransform) return 0;
+  float lowest = c.headTransform->position().y;
+  for (Rigidbody* rb : c.rigidbodies) {
+    if (rb) lowest = std::min(lowest, rb->transform().position().y);
+  }
+  return c.headTransform->position().y - lowest;
 }
 
 // Counts non-finite bodies and fighters that left the play plane after a frame.
@@ -215,9 +237,17 @@ int Run(Application& app, const Options& opt) {
     MatchRecord rec;
     rec.level = UserData::CurrentPlayingLevel();
     q->Play();
+    // Upright: the head at least 0.7 of its standing height above the body's lowest part,
+    // wherever the stickman is (on a platform, on someone, in the air).
+    float standingSpan = q->mainPlayer() ? HeadAboveLowestPart(*q->mainPlayer()) : 1.0f;
+    arena::ResetTrapHits();
+    EventSubscription<> waves(q->onWaveStarted, [&rec, q] {
+      if (Map* m = q->currentPlayingMap.Get()) rec.maps.push_back(std::to_string(m->styleID) + ":" + std::to_string(m->id));
+    });
     // The deaths the match counts.
     EventSubscription<CharacterInformation*, CharacterInformation*> deaths(
         q->onDeathCounted, [&rec, q](CharacterInformation* victim, CharacterInformation* killer) {
+          if (victim && victim->characterHealth && victim->characterHealth->fellOffScreen) ++rec.fallsOffScreen;
           if (victim == q->mainPlayer()) {
             ++rec.playerDeaths;
           } else {
@@ -253,8 +283,14 @@ int Run(Application& app, const Options& opt) {
       CheckHealth(*q, rec);
       if (CharacterInformation* me = q->mainPlayer(); me && me->isAlive && !me->freeze) {
         rec.aliveTime += dt;
-        float headH = me->headTransform ? me->headTransform->position().y - me->landPosition.y : 0;
-        if (headH > 0.7f * me->standingHeadHeight) rec.uprightTime += dt;
+        bool upright = HeadAboveLowestPart(*me) > 0.7f * standingSpan;
+        if (upright) rec.uprightTime += dt;
+        // The same share counting only the time it touches the ground (springs, blows and
+        // falls throw it through the air, where nothing can stand).
+        if (me->sinceGrounded < 0.3f) {
+          rec.groundTime += dt;
+          if (upright) rec.uprightGroundTime += dt;
+        }
       }
       if (auto* end = EndGameUI::gInstance(); end && end->isShowing) {
         ended = true;
@@ -271,6 +307,7 @@ int Run(Application& app, const Options& opt) {
         rec.enemyDamage += c->damage;
       }
     }
+    rec.trapHits = arena::TrapHits();
     rec.waves = q->wavesStarted();
     rec.revivals = q->revivalsDone();
     rec.points = q->currentPoint;

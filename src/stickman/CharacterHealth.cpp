@@ -135,6 +135,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
 }
 
 void CharacterHealth::Respawn() {
+  fellOffScreen = false;
   sinceLastEnemyAttack = 0;
   lastEnemyAttack.Reset();
   if (info) info->isAlive = true;

@@ -31,6 +31,8 @@ class CharacterHealth : public Component {
   GameObject* hpGroup = nullptr;
   SpriteRenderer* hpBar = nullptr;
   bool damageThisFrame = false;
+  // The last deadly touch was the border under the screen (cleared on respawn).
+  bool fellOffScreen = false;
 
   Event<float, float> OnHealthChange;
   Event<CharacterInformation*, float> OnStickmanTakeDamage;

@@ -47,10 +47,13 @@ void CharacterPart::OnCollisionBegin(const Collision& c) {
   if (!info || !info->isAlive) return;
   GameObject* other = c.gameObject;
   if (other->CompareTag("KillOnTouch")) {
-    DamageInformation trap(9999, false, false, DamageSource::Trap);
-    if (health) health->TakeDamage(trap, nullptr, nullptr);
-    Vec3 p = c.contactCount > 0 ? c.GetContact(0).point : transform().position();
     const std::string& n = other->name;
+    DamageInformation trap(9999, false, false, DamageSource::Trap);
+    if (health) {
+      health->fellOffScreen = n == "Bottom";
+      health->TakeDamage(trap, nullptr, nullptr);
+    }
+    Vec3 p = c.contactCount > 0 ? c.GetContact(0).point : transform().position();
     Vec3 euler;
     bool border = true;
     if (n == "Left") euler = {180, 0, 0};

@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "stickman/CharacterInformation.h"
+#include "stickman/CharacterPart.h"
 
 namespace rb {
 
@@ -20,8 +21,25 @@ void PartCheckCollision::OnPhysicsStep() {
   }
 }
 
+namespace {
+
+// Another fighter's body: something to stand (and get up) on, like the ground. Without it
+// two fighters lying on each other would stay down for good.
+bool IsOtherFighter(const Collision& c, const CharacterInformation* self) {
+  if (!c.rigidbody) return false;
+  const CharacterPart* part = c.rigidbody->GetComponent<CharacterPart>();
+  return part && part->info && part->info != self;
+}
+
+}  // namespace
+
 void PartCheckCollision::Sense(const Collision& c) {
-  if (!info || !c.gameObject->CompareTag("Ground") || c.contactCount == 0) return;
+  if (!info || c.contactCount == 0) return;
+  bool onFighter = false;
+  if (!c.gameObject->CompareTag("Ground")) {
+    if (!IsOtherFighter(c, info)) return;
+    onFighter = true;
+  }
   const ContactPoint& cp = c.GetContact(0);
   float a = Vec3::Angle(Vec3::Up(), cp.normal);
   if (a > 95.0f) return;  // a ceiling
@@ -34,7 +52,8 @@ void PartCheckCollision::Sense(const Collision& c) {
   isGrounded = true;
   info->groundNormal = cp.normal;
   collisionPosition = cp.point;
-  touchingRigidbody = c.rigidbody;
+  // A fighter underneath is not a platform to ride or press down.
+  touchingRigidbody = onFighter ? nullptr : c.rigidbody;
 }
 
 }  // namespace rb

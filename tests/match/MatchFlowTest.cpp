@@ -186,7 +186,12 @@ TEST_F(MatchFlow, TheRevivalOfferIsMadeAgainInTheNextWave) {
 TEST_F(MatchFlow, EnemiesStartArmedOnlyAboveLevel50) {
   for (int level : {50, 51, 150}) {
     Open(level);
-    StartMatch();
+    Match().Play();
+    Frames(2);
+    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+    // The moment the fight starts, before any dropped weapon can be picked up.
+    for (int i = 0; i < 300 && Enemy(1)->freeze; ++i) Frames(1);
+    ASSERT_FALSE(Enemy(1)->freeze);
     // From the weapon tier (level / 10, at most 10) up the catalogue.
     size_t catalogue = GameManager::Instance()->weaponPools.size();
     bool armed = level > 50 && catalogue > static_cast<size_t>(std::min(level / 10, 10));

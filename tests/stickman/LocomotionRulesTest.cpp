@@ -3,6 +3,7 @@
 // near-frozen time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/physics/Collider.h"
@@ -156,6 +157,33 @@ TEST_F(StickmanRules, StandingPausesInNearlyFrozenTime) {
   world.time().SetTimeScale(0.05f);
   Steps(60);
   EXPECT_FLOAT_EQ(standing->gravity, g);
+}
+
+// The stickman's own balance, run on demand.
+struct BalanceOnDemand : CharacterBalance {
+  void Run() { OnPhysicsStep(); }
+};
+
+TEST_F(StickmanRules, BalancePushesOneKneeSidewaysOnly) {
+  auto* own = Get<CharacterBalance>();
+  auto& b = info->gameObject().AddComponent<BalanceOnDemand>();
+  b.info = own->info;
+  b.leftKnee = own->leftKnee;
+  b.rightKnee = own->rightKnee;
+  b.leftLeg = own->leftLeg;
+  b.rightLeg = own->rightLeg;
+  b.balanceForce = 1;
+  own->SetEnabled(false);
+  ASSERT_TRUE(info->isGrounded);
+  // Lean both legs forward, the left one more.
+  b.leftLeg->transform().SetRotation(Quat::Euler(-25, 0, 0));
+  b.rightLeg->transform().SetRotation(Quat::Euler(-10, 0, 0));
+  Vec3 left0 = b.leftKnee->pendingVelocityChange(), right0 = b.rightKnee->pendingVelocityChange();
+  b.Run();
+  Vec3 dl = b.leftKnee->pendingVelocityChange() - left0, dr = b.rightKnee->pendingVelocityChange() - right0;
+  EXPECT_EQ(dl.SqrLength(), 0) << "the knee under the more leaning leg stays";
+  EXPECT_GT(std::fabs(dr.z), 0) << "the knee under the more upright leg is pushed";
+  EXPECT_EQ(dr.y, 0);
 }
 
 }  // namespace

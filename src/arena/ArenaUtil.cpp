@@ -1,0 +1,53 @@
+#include "arena/ArenaUtil.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/runtime/Renderers.h"
+#include "engine/runtime/Services.h"
+#include "engine/scene/GameObject.h"
+#include "stickman/CharacterPart.h"
+#include "stickman/DamageTypes.h"
+
+namespace rb::arena {
+
+Quat Flat(float angleDeg) { return Quat::Euler(0, 90, angleDeg); }
+
+namespace {
+IDamageable* OnObject(const GameObject& go) {
+  for (const auto& c : go.components()) {
+    if (c->IsDestroyRequested()) continue;
+    if (auto* d = dynamic_cast<IDamageable*>(c.get())) return d;
+  }
+  return nullptr;
+}
+}  // namespace
+
+IDamageable* FindDamageable(GameObject* go) {
+  for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+    if (IDamageable* d = OnObject(t->gameObject())) return d;
+  }
+  return nullptr;
+}
+
+IDamageable* FindDamageable(const Collider* c) {
+  if (!c) return nullptr;
+  if (Rigidbody* rb = c->attachedRigidbody()) {
+    if (IDamageable* d = OnObject(rb->gameObject())) return d;
+  }
+  return FindDamageable(&c->gameObject());
+}
+
+CharacterPart* AsBodyPart(IDamageable* d) { return dynamic_cast<CharacterPart*>(d); }
+
+Vec2 ScreenPixels() {
+  if (RenderDevice* r = Services::Get().render) {
+    if (r->Width() > 0 && r->Height() > 0) return {static_cast<float>(r->Width()), static_cast<float>(r->Height())};
+  }
+  if (Camera* c = Camera::main()) {
+    if (c->screenWidth() > 0 && c->screenHeight() > 0) return {c->screenWidth(), c->screenHeight()};
+  }
+  return {1280, 720};
+}
+
+}  // namespace rb::arena

@@ -1,0 +1,45 @@
+// The borders of the match scene, built from the camera's view when created: walls at
+// the sides, a ceiling, and a floor below the screen that kills ("KillOnTouch"). Every
+// border is 100 units deep so nothing slips around it.
+#pragma once
+
+#include "core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace rb {
+
+class Camera;
+
+class CreateEdge : public Component {
+ public:
+  static CreateEdge* instance() { return instance_.Get(); }
+
+  Camera* camera = nullptr;  // the match camera; the main camera when unset
+  float colDepth = 4;
+  Vec2 screenSize;  // half the screen's width (x) and height (y), world units
+  GameObject* topCollider = nullptr;
+  GameObject* bottomCollider = nullptr;
+  GameObject* leftCollider = nullptr;
+  GameObject* rightCollider = nullptr;
+  GameObject* blockNativeCollider = nullptr;
+
+  // A screen rectangle of an advertisement panel, as the corner points the panel's camera
+  // sees: bottom-left is corner 0 and top-right corner 2.
+  struct PanelRect {
+    Vec3 corners[4];
+  };
+  // Converts a world point to the panel camera's viewport (0..1 each way).
+  using ViewportOf = Vec2 (*)(const Vec3& world, const void* camNative);
+  // Creates once, then shows or hides, a blocker over an on-screen advertisement panel so
+  // fighters cannot hide behind it.
+  void UpdateBlockNative(const PanelRect& rectNative, ViewportOf toViewport, const void* camNative, bool isShowing);
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  GameObject& MakeBorder(const char* name);
+  static inline Ref<CreateEdge> instance_;
+};
+
+}  // namespace rb
