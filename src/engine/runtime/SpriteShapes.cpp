@@ -51,6 +51,11 @@ void AddLine(VectorSprite& s, std::span<const Vec2> points, float width, Color c
   SpriteShape sh;
   sh.kind = SpriteShape::Kind::Line;
   sh.color = c;
+  // Lines are drawn afresh at the size they are shown from their points (the mesh is only
+  // the fallback for stretched sprites), so the points must travel with the shape.
+  sh.linePoints.assign(points.begin(), points.end());
+  sh.lineWidth = width;
+  sh.closed = closed;
   tess::StrokeOptions opt;
   opt.width = width;
   opt.closed = closed;
