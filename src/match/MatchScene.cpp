@@ -9,6 +9,7 @@
 #include "progression/GameManager.h"
 #include "match/GameLayers.h"
 #include "match/QuickModeController.h"
+#include "ui/UIGamePad.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
@@ -48,6 +49,7 @@ void Build(World& w) {
   ui.AddComponent<RevivalUI_Rewarded>();
   endgame::Wire(ui.AddComponent<EndGameUI>());
   ui.AddComponent<IngameHud>().order = 0;
+  ui.AddComponent<UIGamePad>().order = 2;
   ui.AddComponent<ShowDamageOverlay>().order = 1;
   ui.AddComponent<MatchScreensOverlay>().order = 10;
 }

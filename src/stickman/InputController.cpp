@@ -6,6 +6,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/scene/GameObject.h"
 #include "match/QuickModeController.h"
+#include "progression/GameManager.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
@@ -92,7 +93,8 @@ void InputController::ReadControls() {
   if (released(controls::kAttack)) OnReleaseButtonAttack();
   if (pressed(controls::kThrow)) ThrowWeapon();
   for (int i = 0; i < 3; ++i) {
-    if (pressed(controls::kPowerUp[i])) UsePowerUp(i);
+    if (!pressed(controls::kPowerUp[i])) continue;
+    if (ButtonUsePowerUpUI* b = PowerUpButton(i)) b->Press(*this);
   }
 }
 
@@ -204,6 +206,22 @@ void InputController::Revive() {
   if (c->characterHealth) c->characterHealth->Respawn();
   c->Immortal(5);
   ShowController();
+}
+
+ButtonUsePowerUpUI* InputController::PowerUpButton(int index) {
+  if (index < 0 || index >= static_cast<int>(powerUps_.size())) return nullptr;
+  if (!powerUps_[index]) {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return nullptr;
+    powerUps_[index] = std::make_unique<ButtonUsePowerUpUI>(index);
+    powerUps_[index]->Create(*gm);
+  }
+  return powerUps_[index].get();
+}
+
+bool InputController::IsPlayerAlive() const {
+  CharacterInformation* c = info.Get();
+  return c && c->isAlive;
 }
 
 std::string InputController::AmmoText() const {

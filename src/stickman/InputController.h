@@ -2,8 +2,13 @@
 // autopilot: they all press the same named controls) and the player's stickman.
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
+
 #include "core/Event.h"
 #include "core/Singleton.h"
+#include "progression/PowerUpData.h"
 
 namespace rb {
 
@@ -27,7 +32,7 @@ inline constexpr const char* kPowerUp[3] = {"PowerUp1", "PowerUp2", "PowerUp3"};
 void DefineDefaultBindings();
 }  // namespace controls
 
-class InputController : public Singleton<InputController> {
+class InputController : public Singleton<InputController>, public IPowerUpTarget {
  public:
   CharacterMovement* movement = nullptr;
   Ref<CharacterInformation> info;
@@ -60,6 +65,13 @@ class InputController : public Singleton<InputController> {
   void SimpleCallAttack() { Attack(true); }
   void ThrowWeapon();
   bool UsePowerUp(int id);
+  // The three power-up buttons' game logic (charges, "x" + count); every press of a
+  // power-up control, on screen or from a key, goes through them. Null before the game's
+  // data is loaded.
+  ButtonUsePowerUpUI* PowerUpButton(int index);
+  bool IsPlayerAlive() const override;
+  bool IsControlShown() const override { return groupShown; }
+  void PerformPowerUp(const PowerUpData& powerUp) override { UsePowerUp(powerUp.id); }
   void Revive();
   // The ammunition counter's text: "∞" unarmed, else the held weapon's ammunition.
   std::string AmmoText() const;
@@ -74,6 +86,7 @@ class InputController : public Singleton<InputController> {
   void Attack(bool isPress);
   void ReadControls();
   Routine WorldFreeze(float duration, Ref<CharacterInformation> caster);
+  std::array<std::unique_ptr<ButtonUsePowerUpUI>, 3> powerUps_;
 };
 
 }  // namespace rb

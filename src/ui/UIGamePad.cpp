@@ -1,0 +1,195 @@
+#include "ui/UIGamePad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/render/Canvas.h"
+#include "engine/runtime/Services.h"
+#include "stickman/InputController.h"
+#include "ui/UIController.h"
+#include "ui/Widgets.h"
+
+namespace rb {
+
+namespace {
+
+constexpr Color kFill = Color(1, 1, 1, 0.16f);
+constexpr Color kFillHeld = Color(1, 1, 1, 0.34f);
+constexpr Color kRing = Color(1, 1, 1, 0.5f);
+constexpr Color kIcon = Color(1, 1, 1, 0.9f);
+
+void Triangle(Canvas& c, Vec2 a, Vec2 b, Vec2 d, Color col) {
+  const Vec2 pts[3] = {a, b, d};
+  c.FillPolygon(pts, col);
+}
+
+void DrawIcon(Canvas& c, UIGamePad::Icon icon, Vec2 o, float r, float alpha) {
+  Color ic = kIcon;
+  ic.a *= alpha;
+  const float k = r * 0.42f;
+  switch (icon) {
+    case UIGamePad::Icon::Left:
+      Triangle(c, {o.x - k, o.y}, {o.x + k * 0.7f, o.y - k}, {o.x + k * 0.7f, o.y + k}, ic);
+      break;
+    case UIGamePad::Icon::Right:
+      Triangle(c, {o.x + k, o.y}, {o.x - k * 0.7f, o.y - k}, {o.x - k * 0.7f, o.y + k}, ic);
+      break;
+    case UIGamePad::Icon::Jump: {
+      const Vec2 a[3] = {{o.x - k, o.y + k * 0.2f}, {o.x, o.y - k * 0.75f}, {o.x + k, o.y + k * 0.2f}};
+      c.Polyline(a, r * 0.16f, ic);
+      const Vec2 b[3] = {{o.x - k, o.y + k * 0.9f}, {o.x, o.y}, {o.x + k, o.y + k * 0.9f}};
+      c.Polyline(b, r * 0.16f, ic);
+      break;
+    }
+    case UIGamePad::Icon::Attack: {
+      // A burst: the impact of a blow.
+      Vec2 pts[16];
+      for (int i = 0; i < 16; ++i) {
+        float a = static_cast<float>(i) * 3.14159265f / 8.0f;
+        float rr = (i % 2 == 0) ? k * 1.1f : k * 0.5f;
+        pts[i] = {o.x + std::cos(a) * rr, o.y - r * 0.12f + std::sin(a) * rr};
+      }
+      c.FillPolygon(pts, ic);
+      break;
+    }
+    case UIGamePad::Icon::Throw: {
+      c.Arc({o.x - k * 0.2f, o.y + k * 0.35f}, k * 0.8f, 200, 340, r * 0.14f, ic);
+      Triangle(c, {o.x + k * 1.05f, o.y - k * 0.05f}, {o.x + k * 0.25f, o.y - k * 0.45f},
+               {o.x + k * 0.6f, o.y + k * 0.45f}, ic);
+      break;
+    }
+    case UIGamePad::Icon::Heal: {
+      Color g = Color::Rgb255(92, 230, 120);
+      g.a *= alpha;
+      c.FillRect({o.x - k * 0.25f, o.y - k * 0.8f, k * 0.5f, k * 1.6f}, g);
+      c.FillRect({o.x - k * 0.8f, o.y - k * 0.25f, k * 1.6f, k * 0.5f}, g);
+      break;
+    }
+    case UIGamePad::Icon::Shield: {
+      Color g = ui::Palette::Coin();
+      g.a *= alpha;
+      const Vec2 pts[6] = {{o.x, o.y - k * 0.9f}, {o.x + k * 0.8f, o.y - k * 0.55f}, {o.x + k * 0.65f, o.y + k * 0.35f},
+                           {o.x, o.y + k * 0.95f},  {o.x - k * 0.65f, o.y + k * 0.35f}, {o.x - k * 0.8f, o.y - k * 0.55f}};
+      c.FillPolygon(pts, g);
+      break;
+    }
+    case UIGamePad::Icon::Freeze: {
+      Color g = Color::Rgb255(150, 220, 255);
+      g.a *= alpha;
+      for (int i = 0; i < 3; ++i) {
+        float a = static_cast<float>(i) * 3.14159265f / 3.0f + 3.14159265f / 2.0f;
+        Vec2 d{std::cos(a) * k * 0.9f, std::sin(a) * k * 0.9f};
+        c.Line({o.x - d.x, o.y - d.y}, {o.x + d.x, o.y + d.y}, r * 0.12f, g);
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<UIGamePad::Button> UIGamePad::Layout(float w, float h) {
+  const float s = ui::Scale(h);
+  std::vector<Button> b;
+  b.push_back({controls::kLeft, Icon::Left, {120 * s, h - 110 * s}, 62 * s});
+  b.push_back({controls::kRight, Icon::Right, {272 * s, h - 110 * s}, 62 * s});
+  b.push_back({controls::kAttack, Icon::Attack, {w - 135 * s, h - 135 * s}, 82 * s});
+  b.push_back({controls::kJump, Icon::Jump, {w - 305 * s, h - 92 * s}, 58 * s});
+  b.push_back({controls::kThrow, Icon::Throw, {w - 118 * s, h - 305 * s}, 46 * s});
+  const Icon powerIcons[3] = {Icon::Heal, Icon::Shield, Icon::Freeze};
+  for (int i = 0; i < 3; ++i) {
+    b.push_back({controls::kPowerUp[i], powerIcons[i], {76 * s, h - 262 * s - static_cast<float>(i) * 88 * s}, 36 * s});
+  }
+  return b;
+}
+
+const UIGamePad::Button* UIGamePad::HitTest(const std::vector<Button>& buttons, Vec2 p) {
+  // Fingers are wider than the drawn circle: a little slack around each button.
+  const Button* best = nullptr;
+  float bestD = 1e9f;
+  for (const Button& b : buttons) {
+    float d = (p - b.center).Length();
+    if (d <= b.radius * 1.2f && d < bestD) {
+      bestD = d;
+      best = &b;
+    }
+  }
+  return best;
+}
+
+bool UIGamePad::visible() const {
+  InputController* ic = InputController::gInstance();
+  if (!ic || !ic->IsControlShowing()) return false;
+  UIController* ui = UIController::gInstance();
+  return !ui || ui->state == UIState::Ingame;
+}
+
+void UIGamePad::OnFrame() {
+  Input* in = Services::Get().input;
+  if (!in) return;
+  if (!visible()) {
+    ReleaseAll();
+    return;
+  }
+  std::vector<Button> layout = Layout(screen_.x, screen_.y);
+  std::vector<std::string> now;
+  for (const Pointer& p : in->Pointers()) {
+    if (!p.down) continue;
+    const Button* b = HitTest(layout, p.pos);
+    const char* control = b ? b->control : (p.id == Input::kMouseId ? controls::kAttack : nullptr);
+    if (control && std::find(now.begin(), now.end(), control) == now.end()) now.emplace_back(control);
+  }
+  for (const std::string& c : held_) {
+    if (std::find(now.begin(), now.end(), c) == now.end()) in->Release(in->Find(c), kSource);
+  }
+  for (const std::string& c : now) in->Press(in->Find(c), kSource);
+  held_ = std::move(now);
+}
+
+void UIGamePad::OnDisable() {
+  ReleaseAll();
+  ScreenOverlay::OnDisable();
+}
+
+void UIGamePad::ReleaseAll() {
+  Input* in = Services::Get().input;
+  if (in) {
+    for (const std::string& c : held_) in->Release(in->Find(c), kSource);
+  }
+  held_.clear();
+}
+
+void UIGamePad::DrawOverlay(Canvas& c, float w, float h) {
+  screen_ = {w, h};
+  if (!visible()) return;
+  InputController* ic = InputController::gInstance();
+  Input* in = Services::Get().input;
+  const float s = ui::Scale(h);
+  for (const Button& b : Layout(w, h)) {
+    bool held = in && in->Held(in->Find(b.control));
+    float alpha = 1;
+    std::string count;
+    for (int i = 0; i < 3; ++i) {
+      if (b.control != controls::kPowerUp[i]) continue;
+      ButtonUsePowerUpUI* pu = ic->PowerUpButton(i);
+      count = pu ? pu->lblAmount : "";
+      if (!pu || !pu->linkPowerUp || pu->linkPowerUp->Amount() <= 0) alpha = 0.4f;
+    }
+    Color fill = held ? kFillHeld : kFill;
+    fill.a *= alpha;
+    Color ring = kRing;
+    ring.a *= alpha;
+    c.FillCircle(b.center, b.radius, fill);
+    c.Ring(b.center, b.radius, 3 * s, ring);
+    DrawIcon(c, b.icon, b.center, b.radius, alpha);
+    if (b.icon == Icon::Attack) {
+      ui::Label(c, ic->AmmoText(), {b.center.x, b.center.y + b.radius * 0.55f}, 24, s, kIcon);
+    }
+    if (!count.empty()) {
+      ui::Label(c, count, {b.center.x + b.radius * 1.05f, b.center.y + b.radius * 0.6f}, 20, s, kIcon, Align::Left);
+    }
+  }
+}
+
+}  // namespace rb
