@@ -73,3 +73,29 @@ TEST(Program, HeadlessRunSavesAScreenshotOfTheScene) {
   EXPECT_TRUE(fs::exists(dir / "data" / "profile.db"));
   fs::remove_all(dir);
 }
+
+TEST(Program, TheSameSeedPlaysTheSameMatches) {
+  // Two fresh profiles, the same build, seed and arguments: the reports agree field for field
+  // apart from the wall-clock time.
+  fs::path dir = TempDir("same");
+  std::string reports[2];
+  for (int i = 0; i < 2; ++i) {
+    fs::path data = dir / ("data" + std::to_string(i));
+    fs::path report = dir / ("r" + std::to_string(i) + ".json");
+    Result r = RunProgram("--sim-matches 2 --sim-minutes 1 --level 7 --seed 5 --data-dir " + data.string() +
+                          " --report " + report.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::FILE* f = std::fopen(report.string().c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buf[4096];
+    while (size_t n = std::fread(buf, 1, sizeof buf, f)) reports[i].append(buf, n);
+    std::fclose(f);
+    // Drop the one line that may differ.
+    size_t at = reports[i].find("\"wall_seconds\"");
+    ASSERT_NE(at, std::string::npos);
+    reports[i].erase(at, reports[i].find('\n', at) - at);
+  }
+  EXPECT_GT(reports[0].size(), 200u);
+  EXPECT_EQ(reports[0], reports[1]);
+  fs::remove_all(dir);
+}

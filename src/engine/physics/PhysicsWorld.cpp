@@ -100,10 +100,12 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     delete rb->body_;
     rb->body_ = nullptr;
   }
-  delete rb->shape_;  // a compound owns no children; delete them too
+  // A compound owns no children: they go first, then the compound itself.
   if (rb->compound_) {
     for (int i = 0; i < rb->compound_->getNumChildShapes(); ++i) delete rb->compound_->getChildShape(i);
+    if (rb->shape_ != rb->compound_) delete rb->compound_;
   }
+  delete rb->shape_;
   rb->shape_ = nullptr;
   rb->compound_ = nullptr;
   rb->inWorld_ = false;
@@ -564,36 +566,26 @@ void PhysicsWorld::Step(float dt) {
 
 // ---------------------------------------------------------------- contacts
 
-namespace {
-
-void Deliver(World& w, GameObject& target, int kind, const Collision& col, Collider* otherForTrigger) {
+void PhysicsWorld::Deliver(World& w, GameObject& target, int kind, const Collision& col, Collider* otherForTrigger) {
   auto& comps = target.components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if (c->IsDestroyRequested()) continue;
     try {
-      struct Access : Component {
-        static void Call(Component* c, int kind, const Collision& col, Collider* other) {
-          Access* a = static_cast<Access*>(c);
-          switch (kind) {
-            case 0: a->OnCollisionBegin(col); break;
-            case 1: a->OnCollisionStay(col); break;
-            case 2: a->OnCollisionExit(col); break;
-            case 3: a->OnTriggerBegin(*other); break;
-            case 4: a->OnTriggerStay(*other); break;
-            case 5: a->OnTriggerExit(*other); break;
-            default: break;
-          }
-        }
-      };
-      Access::Call(c, kind, col, otherForTrigger);
+      switch (kind) {
+        case 0: c->OnCollisionBegin(col); break;
+        case 1: c->OnCollisionStay(col); break;
+        case 2: c->OnCollisionExit(col); break;
+        case 3: c->OnTriggerBegin(*otherForTrigger); break;
+        case 4: c->OnTriggerStay(*otherForTrigger); break;
+        case 5: c->OnTriggerExit(*otherForTrigger); break;
+        default: break;
+      }
     } catch (const std::exception& e) {
       w.ReportHookFailure(c, "collision callback", e.what());
     }
   }
 }
-
-}  // namespace
 
 void PhysicsWorld::DispatchContacts() {
   PhysicsImpl& im = *impl_;

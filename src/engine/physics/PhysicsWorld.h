@@ -127,6 +127,9 @@ class PhysicsWorld {
   void WriteBack(Rigidbody* rb);
   void ApplyFilter(void* object, int layer, bool isTrigger);
   void DispatchContacts();
+  // Hands one contact event to every component of `target` (kind: 0-2 collision begin, stay,
+  // exit; 3-5 trigger begin, stay, exit).
+  static void Deliver(World& w, GameObject& target, int kind, const Collision& col, Collider* otherForTrigger);
 
   World& world_;
   std::unique_ptr<PhysicsImpl> impl_;
