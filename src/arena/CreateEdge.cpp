@@ -14,7 +14,8 @@ GameObject& CreateEdge::MakeBorder(const char* name) {
   GameObject& g = world().CreateObject(name, &transform());
   g.AddComponent<BoxCollider>();
   g.SetLayer(gamelayers::kBorder);
-  g.tag = "Ground";
+  // Untagged: the side walls hold fighters in but are no wall to jump off (a fighter
+  // pressed against one would climb the edge of the screen).
   return g;
 }
 

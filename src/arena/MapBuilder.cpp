@@ -326,8 +326,9 @@ void BuildChain(Ctx& c, const PieceDef& p) {
   chains.line = &line;
   Rigidbody* prev = nullptr;
   for (int i = 0; i < links; ++i) {
+    // Nothing stands on a swinging chain: a fighter caught on it slides off instead of
+    // settling there for good.
     GameObject& l = c.w.CreateObject("Link" + std::to_string(i), &g.transform());
-    l.tag = "Ground";
     l.transform().SetLocalPosition({0, -len * (static_cast<float>(i) + 0.5f), 0});
     l.transform().SetLocalRotation(Flat(0));
     auto& box = l.AddComponent<BoxCollider>();
@@ -346,7 +347,6 @@ void BuildChain(Ctx& c, const PieceDef& p) {
   if (p.Flag("weight", true)) {
     const float r = 0.32f;
     GameObject& wgt = c.w.CreateObject("Weight", &g.transform());
-    wgt.tag = "Ground";
     wgt.transform().SetLocalPosition({0, -len * static_cast<float>(links) - r * 0.8f, 0});
     wgt.transform().SetLocalRotation(Flat(0));
     wgt.AddComponent<SphereCollider>().radius = r;

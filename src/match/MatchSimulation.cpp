@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -30,6 +31,8 @@
 #include "stickman/InputController.h"
 #include "ui/MatchScreens.h"
 #include "weapons/WeaponBase.h"
+#include "weapons/WeaponSpawnController.h"
+#include "weapons/WeaponStats.h"
 
 namespace rb::sim {
 
@@ -58,6 +61,10 @@ struct MatchRecord {
   int64_t coinsEarned = 0, expEarned = 0;
   double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
   std::vector<std::string> maps;  // "style:id" of each wave's arena
+  WeaponStats weapons;
+  int punchHits = 0;
+  ordered_json endState;  // where the fighters were when a match ran out of time
+  std::map<std::string, int> killsBySource{{"Punch", 0}, {"Bullet", 0}, {"Explosion", 0}, {"Trap", 0}};
   std::map<std::string, int, std::less<>> trapHits;
 };
 
@@ -105,18 +112,33 @@ class Autopilot {
     }
     Vec3 to = target->GetPlayerPosition() - mine;
     bool armed = me->characterFighting && me->characterFighting->hasWeapon();
+    // Unarmed, a free weapon not far off is worth the detour, as a player would see it.
+    Vec3 goal = to;
     float keep = armed ? 3.5f : 0.5f;
-    // Run towards the target until close enough, with a little hesitation now and then.
+    if (!armed) {
+      if (WeaponBase* w = NearestFreeWeapon(mine)) {
+        Vec3 tw = w->transform().position() - mine;
+        if (std::fabs(tw.z) < 10 && tw.y < 1.2f && std::fabs(tw.z) < std::fabs(to.z) + 4) {
+          goal = tw;
+          keep = 0.2f;
+        }
+      }
+    }
+    // Run towards the goal until close enough.
     float want = 0;
-    if (std::fabs(to.z) > keep) want = to.z > 0 ? 1.0f : -1.0f;
+    if (std::fabs(goal.z) > keep) want = goal.z > 0 ? 1.0f : -1.0f;
     else if (armed && std::fabs(to.z) < 1.5f) want = to.z > 0 ? -1.0f : 1.0f;
     Hold(left_, want > 0);
     Hold(right_, want < 0);
+    // Stuck against something while running: jump over it.
+    if (want != 0 && me->mainRig && std::fabs(me->mainRig->velocity().z) < 0.4f) stuck_ += dt;
+    else stuck_ = 0;
     if (think_ <= 0) {
       think_ = rnd_.Range(0.25f, 0.6f);
-      bool targetAbove = to.y > 1.2f;
-      bool walled = me->sinceWall < 0.2f;
-      if ((targetAbove || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
+      bool goalAbove = goal.y > 1.2f;
+      bool walled = me->sinceWall < 0.2f || stuck_ > 0.3f;
+      if ((goalAbove || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
+      if (stuck_ > 0.3f) stuck_ = 0;
     }
     // Attack: hold for a while with a weapon, tap when close unarmed.
     bool close = std::fabs(to.z) < 0.8f && std::fabs(to.y) < 1.0f;
@@ -141,6 +163,23 @@ class Autopilot {
   }
 
  private:
+  static WeaponBase* NearestFreeWeapon(const Vec3& from) {
+    WeaponSpawnController* ws = WeaponSpawnController::gInstance();
+    if (!ws) return nullptr;
+    std::vector<WeaponBase*> list;
+    ws->GetCanPickupWeaponList(list);
+    WeaponBase* best = nullptr;
+    float bestD = 1e9f;
+    for (WeaponBase* w : list) {
+      if (!w || w->shooter) continue;
+      float d = Vec3::Distance(w->transform().position(), from);
+      if (d < bestD) {
+        bestD = d;
+        best = w;
+      }
+    }
+    return best;
+  }
   void Hold(ControlId c, bool down) {
     if (down) in_.Press(c, kAutopilotSource);
     else in_.Release(c, kAutopilotSource);
@@ -148,7 +187,7 @@ class Autopilot {
   Input& in_;
   Random rnd_;
   ControlId left_, right_, jump_, attack_, throw_;
-  float think_ = 0, attackClock_ = 0;
+  float think_ = 0, attackClock_ = 0, stuck_ = 0;
   bool holdAttack_ = false;
 };
 
@@ -173,7 +212,19 @@ ordered_json ToJson(const MatchRecord& m) {
   j["player_damage_dealt"] = std::round(m.playerDamage);
   j["player_damage_taken"] = std::round(m.playerDamageTaken);
   j["enemy_damage_dealt"] = std::round(m.enemyDamage);
+  j["shots"] = m.weapons.shots;
+  j["punch_hits"] = m.punchHits;
+  j["explosions"] = m.weapons.explosions;
+  j["weapons_picked"] = m.weapons.weaponsPicked;
+  j["weapons_thrown"] = m.weapons.weaponsThrown;
+  j["weapons_emptied"] = m.weapons.weaponsEmptied;
+  j["kills_by_source"] = ordered_json::object();
+  for (const char* k : {"Punch", "Bullet", "Explosion", "Trap"}) j["kills_by_source"][k] = m.killsBySource.at(k);
+  for (const auto& [k, n] : m.killsBySource) {
+    if (!j["kills_by_source"].contains(k)) j["kills_by_source"][k] = n;
+  }
   j["maps"] = m.maps;
+  if (!m.endState.is_null()) j["timeout_state"] = m.endState;
   j["trap_hits"] = ordered_json::object();
   for (const auto& [kind, n] : m.trapHits) j["trap_hits"][kind] = n;
   j["coins_earned"] = m.coinsEarned;
@@ -241,13 +292,20 @@ int Run(Application& app, const Options& opt) {
     // wherever the stickman is (on a platform, on someone, in the air).
     float standingSpan = q->mainPlayer() ? HeadAboveLowestPart(*q->mainPlayer()) : 1.0f;
     arena::ResetTrapHits();
+    WeaponStats::Reset();
     EventSubscription<> waves(q->onWaveStarted, [&rec, q] {
       if (Map* m = q->currentPlayingMap.Get()) rec.maps.push_back(std::to_string(m->styleID) + ":" + std::to_string(m->id));
     });
     // The deaths the match counts.
     EventSubscription<CharacterInformation*, CharacterInformation*> deaths(
         q->onDeathCounted, [&rec, q](CharacterInformation* victim, CharacterInformation* killer) {
-          if (victim && victim->characterHealth && victim->characterHealth->fellOffScreen) ++rec.fallsOffScreen;
+          if (victim && victim->characterHealth) {
+            if (victim->characterHealth->fellOffScreen) ++rec.fallsOffScreen;
+            DamageSource src = victim->characterHealth->lastDeathSource;
+            // A hazard death a few seconds after a hit is the hitter's kill, but still the
+            // hazard's doing.
+            ++rec.killsBySource[src == DamageSource::None ? "Other" : DamageSourceName(src)];
+          }
           if (victim == q->mainPlayer()) {
             ++rec.playerDeaths;
           } else {
@@ -294,7 +352,8 @@ int Run(Application& app, const Options& opt) {
       }
       if (auto* end = EndGameUI::gInstance(); end && end->isShowing) {
         ended = true;
-        break;
+        // A picture at a given frame keeps the end screen on until then.
+        if (opt.stopAfterFrames < 0) break;
       }
     }
     for (int i = 0; i < 4; ++i) {
@@ -307,7 +366,29 @@ int Run(Application& app, const Options& opt) {
         rec.enemyDamage += c->damage;
       }
     }
+    if (!ended && !stopNow) {
+      // A picture of a match that never ended, for whoever looks into it.
+      if (const char* dir = std::getenv("RAGBRAWL_TIMEOUT_SHOTS")) {
+        app.StepFrame(dt, true);
+        app.SaveScreenshot(std::string(dir) + "/timeout_" + std::to_string(match + 1) + ".png");
+      }
+      rec.endState = ordered_json::array();
+      for (auto& p : q->players) {
+        CharacterInformation* c = p.Get();
+        if (!c) continue;
+        Vec3 at = c->GetPlayerPosition();
+        rec.endState.push_back({{"name", c->gameObject().name},
+                                {"alive", c->isAlive},
+                                {"y", std::round(at.y * 100) / 100},
+                                {"z", std::round(at.z * 100) / 100},
+                                {"health", c->characterHealth ? std::round(c->characterHealth->currentHealth) : 0},
+                                {"frozen", c->freeze},
+                                {"armed", c->characterFighting && c->characterFighting->hasWeapon()}});
+      }
+    }
     rec.trapHits = arena::TrapHits();
+    rec.weapons = WeaponStats::Match();
+    if (CharacterInformation* me = q->mainPlayer(); me && me->characterFighting) rec.punchHits = me->characterFighting->punchesLanded;
     rec.waves = q->wavesStarted();
     rec.revivals = q->revivalsDone();
     rec.points = q->currentPoint;

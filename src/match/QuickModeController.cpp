@@ -417,11 +417,18 @@ Routine QuickModeController::NextWave() {
   co_await WaitRealSeconds(0.2f);
 
   if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) snd->PlayWooshes2();
+  // The new arena is still sliding in: aim the fighters at where its spawn points will be
+  // once it has arrived, not where they are passing now (they would be left in mid-air).
+  Vec3 stillToSlide;
+  if (Map* m = currentPlayingMap.Get()) {
+    Transform* tw = m->tweener ? m->tweener : &m->transform();
+    stillToSlide = Vec3(0, 0, 0) - tw->localPosition();
+  }
   for (int i = 0; i < 4; ++i) {
     CharacterInformation* c = players[i].Get();
     if (!c || !c->tweener) continue;
     Vec3 mainLocal = c->mainRig ? c->mainRig->transform().localPosition() : Vec3();
-    TweenLocalPosition(w, *c->tweener, GetPlayerSpawnPosition(i) - mainLocal, 0.6f);
+    TweenLocalPosition(w, *c->tweener, GetPlayerSpawnPosition(i) + stillToSlide - mainLocal, 0.6f);
   }
   co_await WaitSeconds(0.8f);
   if (ui) ui->ShowTime("");

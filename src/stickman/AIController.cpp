@@ -215,6 +215,7 @@ void AIController::OnPhysicsStep() {
   Random& r = Random::Global();
   if (r.Range(0, 1000) < 3 || !IsZero(info->wallNormal)) AIJump();
   if (info->isDemo && r.Range(0, 1000) <= 5) AIJump();
+  bool moving = false;
   if (!specialTarget) {
     WeaponBase* w = _targetWeaponBase.Get();
     if (!armed && w) {
@@ -227,6 +228,18 @@ void AIController::OnPhysicsStep() {
     } else {
       KeepRangeWithStickman();
     }
+    moving = step && step->running;
+  }
+  // Running into something it cannot pass (a crate, a step): after a moment it jumps, and
+  // jumps again in the air, instead of pushing against it for the rest of the match.
+  if (moving && info->mainRig && std::fabs(info->mainRig->velocity().z) < 0.3f) {
+    blockedFor_ += dt;
+  } else {
+    blockedFor_ = 0;
+  }
+  if (blockedFor_ > 0.8f) {
+    AIJump();
+    if (blockedFor_ > 1.1f) blockedFor_ = 0;
   }
   target = targetEnemy.Get();
   if (!target || !target->mainRig) return;

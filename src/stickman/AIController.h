@@ -82,6 +82,7 @@ class AIController : public Component {
  private:
   void CheckDamage();
   uint64_t damageSub_ = 0;
+  float blockedFor_ = 0;  // running without getting anywhere
 };
 
 }  // namespace rb

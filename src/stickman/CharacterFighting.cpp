@@ -208,6 +208,7 @@ void CharacterPunch::OnCollisionBegin(const Collision& c) {
   DamageInformation rec(static_cast<float>(dmg), false, false, DamageSource::Punch);
   Vec3 dir = aimHelper ? aimHelper->Value() : Vec3();
   target->Damage(rec, info, nullptr, dir * (forceMultiplier * 15 * 75), c.rigidbody->transform().position());
+  ++fighting->punchesLanded;
 }
 
 }  // namespace rb

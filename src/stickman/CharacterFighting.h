@@ -31,6 +31,7 @@ class CharacterFighting : public Component {
   CharacterInformation* info = nullptr;
   float sincePunch = 10;
   float punchCD = 0;
+  int punchesLanded = 0;  // hits by this stickman's fists and knees (for the match report)
   float counter = 0;
   bool stopHit = false;
   bool isSwinging = false;

@@ -1,5 +1,6 @@
 #include "stickman/CharacterHealth.h"
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
 
@@ -38,6 +39,16 @@ void CharacterHealth::OnFrame() {
   sinceSpawn += dt;
   sinceDamage += dt;
   sinceLastEnemyAttack += dt;
+  // Whatever got a fighter far outside every arena (a hole in the borders, a blast), it has
+  // left the fight: it dies as if it had fallen off the screen, never to fall for ever.
+  if (info && info->isAlive && !info->freeze && !info->isDemo && info->mainRig) {
+    Vec3 p = info->mainRig->position();
+    if (!p.IsFinite() || std::fabs(p.z) > kWorldHalfWidth || p.y < -kWorldDepth || p.y > kWorldHeight) {
+      log::Info("{} left the arena at ({:.1f}, {:.1f})", gameObject().name, p.z, p.y);
+      fellOffScreen = true;
+      Die(nullptr, DamageSource::Trap, nullptr);
+    }
+  }
 }
 
 void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
@@ -114,6 +125,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
   if (!info) return;
   info->PlayDie();
   info->isAlive = false;
+  lastDeathSource = source;
   if (fighting) fighting->DropWeapon();
   CharacterInformation* killer = nullptr;
   if (attacker) {

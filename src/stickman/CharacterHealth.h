@@ -15,6 +15,8 @@ class SpriteRenderer;
 
 class CharacterHealth : public Component {
  public:
+  // Far outside any arena (units from the centre): a fighter out there has left the fight.
+  static constexpr float kWorldHalfWidth = 60, kWorldDepth = 40, kWorldHeight = 80;
   float currentHealth = 0;
   float maxHealth = 100;
   float sinceSpawn = 0;
@@ -33,6 +35,8 @@ class CharacterHealth : public Component {
   bool damageThisFrame = false;
   // The last deadly touch was the border under the screen (cleared on respawn).
   bool fellOffScreen = false;
+  // What the last death came from (for the match report).
+  DamageSource lastDeathSource = DamageSource::None;
 
   Event<float, float> OnHealthChange;
   Event<CharacterInformation*, float> OnStickmanTakeDamage;

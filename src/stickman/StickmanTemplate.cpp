@@ -82,6 +82,7 @@ StickmanDef StickmanDef::FromJson(const json& j) {
   }
   Read(j, "height", d.height, "stickman");
   Read(j, "lineWidth", d.lineWidth, "stickman");
+  Read(j, "maxPartSpeed", d.maxPartSpeed, "stickman");
   Read(j, "headRadius", d.headRadius, "stickman");
   if (j.contains("parts") && j["parts"].is_array()) {
     for (const json& p : j["parts"]) {
@@ -228,6 +229,7 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     rb.mass = pd.mass;
     rb.drag = pd.drag;
     rb.angularDrag = pd.angularDrag;
+    rb.maxLinearVelocity = def.maxPartSpeed;
     // The body stays in the play plane and bends in it.
     rb.constraints = kFreezePositionX | kFreezeRotationY | kFreezeRotationZ;
     rb.isKinematic = true;  // frozen until its wave starts

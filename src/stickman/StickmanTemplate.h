@@ -38,6 +38,9 @@ struct StickmanPartDef {
 struct StickmanDef {
   float height = 1.8f;
   float lineWidth = 0.16f;
+  // No part moves faster than this (units/s): a blast throws a fighter across the arena, not
+  // out of the world.
+  float maxPartSpeed = 30;
   float headRadius = 0.2f;
   std::vector<StickmanPartDef> parts;
   std::vector<std::vector<std::string>> lines;  // point names: "<part>.top" / "<part>.bottom" / "<part>.center"

@@ -153,7 +153,7 @@ TEST_F(MapTest, BordersFrameTheCameraViewAndTheFloorKills) {
     ASSERT_TRUE(c.border);
     EXPECT_EQ(c.border->name, c.name);
     EXPECT_EQ(c.border->layer(), gamelayers::kBorder);
-    EXPECT_EQ(c.border->tag, std::string(c.name) == "Bottom" ? "KillOnTouch" : "Ground");
+    EXPECT_EQ(c.border->tag, std::string(c.name) == "Bottom" ? "KillOnTouch" : "Untagged");
     EXPECT_LT(Vec3::Distance(c.border->transform().localScale(), c.scale), 1e-3f) << c.name;
     EXPECT_LT(Vec3::Distance(c.border->transform().localPosition(), c.pos), 1e-3f) << c.name;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <set>
 #include <string>
@@ -122,6 +123,14 @@ TEST_F(MatchFlow, AWaveBelowTheTargetBringsTheNextWaveInANewArena) {
   EXPECT_FALSE(Match().isEndWave);
   EXPECT_NE(Match().currentPlayingMap.Get(), first);
   for (int i = 1; i <= 3; ++i) EXPECT_TRUE(Enemy(i)->isAlive) << i;
+  // Everyone stands in the new arena, at its spawn points, not where it slid in from.
+  Frames(60);
+  for (int i = 0; i < 4; ++i) {
+    Vec3 at = Match().players[i]->GetPlayerPosition();
+    Vec3 spawn = Match().GetPlayerSpawnPosition(i);
+    EXPECT_LT(std::fabs(at.z - spawn.z), 2.5f) << "fighter " << i << " at z " << at.z;
+    EXPECT_GT(at.y, spawn.y - 3) << "fighter " << i << " at y " << at.y;
+  }
 }
 
 TEST_F(MatchFlow, DeathsDuringTheWaveEndOrTheEndOfTheGameDoNotCount) {

@@ -521,6 +521,8 @@ void PhysicsWorld::Step(float dt) {
     if (rb->angularDrag > 0) w /= (1.0f + rb->angularDrag * dt);
     float wl = w.Length();
     if (rb->maxAngularVelocity >= 0 && wl > rb->maxAngularVelocity && wl > 0) w *= rb->maxAngularVelocity / wl;
+    float vl = v.Length();
+    if (rb->maxLinearVelocity >= 0 && vl > rb->maxLinearVelocity && vl > 0) v *= rb->maxLinearVelocity / vl;
     b->setLinearVelocity(ToBt(v));
     b->setAngularVelocity(ToBt(w));
     rb->preStepVelocity_ = v;
@@ -546,6 +548,11 @@ void PhysicsWorld::Step(float dt) {
       float wl = w.length();
       if (rb->maxAngularVelocity >= 0 && wl > rb->maxAngularVelocity && wl > 0) {
         b->setAngularVelocity(w * (rb->maxAngularVelocity / wl));
+      }
+      btVector3 v = b->getLinearVelocity();
+      float vl = v.length();
+      if (rb->maxLinearVelocity >= 0 && vl > rb->maxLinearVelocity && vl > 0) {
+        b->setLinearVelocity(v * (rb->maxLinearVelocity / vl));
       }
     }
     if (b->isActive() || rb->isKinematic) WriteBack(rb);

@@ -52,6 +52,9 @@ class Rigidbody : public Component {
   float drag = 0.0f;
   float angularDrag = 0.05f;
   float maxAngularVelocity = 7.0f;  // rad/s
+  // Speed limit in units/s (negative: none). Keeps light parts hit by a huge push from
+  // leaving the world in a single step.
+  float maxLinearVelocity = -1;
   bool useGravity = true;
   bool isKinematic = false;
   CollisionDetection collisionDetection = CollisionDetection::Discrete;

@@ -1,0 +1,29 @@
+#include "weapons/WeaponStats.h"
+
+#include "match/QuickModeController.h"
+#include "stickman/CharacterInformation.h"
+
+namespace rb {
+
+WeaponStats& WeaponStats::Match() {
+  static WeaponStats s;
+  return s;
+}
+
+namespace {
+Ref<CharacterInformation>& Tracked() {
+  static Ref<CharacterInformation> r;
+  return r;
+}
+}  // namespace
+
+void WeaponStats::Track(CharacterInformation* stickman) { Tracked() = stickman; }
+
+bool WeaponStats::IsTracked(const CharacterInformation* stickman) {
+  if (!stickman) return false;
+  if (CharacterInformation* t = Tracked().Get()) return t == stickman;
+  QuickModeController* q = QuickModeController::gInstance();
+  return q && q->mainPlayer() == stickman;
+}
+
+}  // namespace rb
