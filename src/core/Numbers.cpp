@@ -1,6 +1,7 @@
 #include "core/Numbers.h"
 
 #include <climits>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -83,6 +84,17 @@ std::string FixedDigits(double v, int decimals) {
 }
 
 }  // namespace
+
+std::optional<int64_t> ParseInt64(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
 
 std::string FormatNumber(double v, std::string_view format) {
   if (std::isnan(v)) return "NaN";

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -31,6 +32,9 @@ float MordifyAngle(float degrees);
 // Number texts with the custom formats the game's screens use: "0", "0.0", "00",
 // "0000", "0%", "#.##", "0.00%"; digits are rounded half away from zero.
 std::string FormatNumber(double v, std::string_view format);
+// A whole number stored as text ("  +42 " reads 42): nothing for anything else, including
+// values outside the 64-bit range.
+std::optional<int64_t> ParseInt64(std::string_view text);
 
 // Positional texts: "{0} coins", "{2}:{1:00}:{0:00}". A placeholder with a number format
 // applies FormatNumber; "{{" and "}}" are literal braces; a bad index is left as written.

@@ -1,5 +1,4 @@
-// The match's links to the profile, the registry, the services and the missions. Missions
-// answer with their offline defaults until that subsystem is in the build.
+// The match's links to the profile, the registry, the services and the missions.
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "match/ProgressionCalls.h"
 #include "match/ServiceCalls.h"
 #include "meta/MissionType.h"
+#include "meta/missions/MissionManager.h"
 #include "progression/CharacterParameterRules.h"
 #include "progression/GameManager.h"
 #include "progression/PlayerParameterManager.h"
@@ -21,20 +21,6 @@
 #include "weapons/WeaponBase.h"
 
 namespace rb {
-
-const char* MissionTypeName(MissionType t) {
-  switch (t) {
-    case MissionType::Login: return "Login";
-    case MissionType::Kill: return "Kill";
-    case MissionType::DealDamage: return "DealDamage";
-    case MissionType::CompleteDaily: return "CompleteDaily";
-    case MissionType::Headshot: return "Headshot";
-    case MissionType::PickupWeapon: return "PickupWeapon";
-    case MissionType::EarnCoin: return "EarnCoin";
-    case MissionType::CompleteLevel: return "CompleteLevel";
-  }
-  return "";
-}
 
 namespace reports {
 namespace {
@@ -80,9 +66,19 @@ void SetAchievementWeaponProgress(AchievementType t, int a) {
   for (auto& [id, l] : L().list) if (l.achievement) l.achievement(t, a, true);
 }
 void AddMissionProgress(MissionType t, int64_t a) {
+  try {
+    MissionManager::AddMissionProgress(t, a);
+  } catch (const std::exception& e) {
+    log::Warn("Mission bookkeeping failed: {}", e.what());
+  }
   for (auto& [id, l] : L().list) if (l.mission) l.mission(t, a, false);
 }
 void SetMissionProgress(MissionType t, int64_t v) {
+  try {
+    MissionManager::SetMissionProgress(t, v);
+  } catch (const std::exception& e) {
+    log::Warn("Mission bookkeeping failed: {}", e.what());
+  }
   for (auto& [id, l] : L().list) if (l.mission) l.mission(t, v, true);
 }
 void WeaponDealtDamage(WeaponBase* w, float damage) {
@@ -176,8 +172,8 @@ void VibratePeek() { device::Haptic(device::HapticPulse::Peek); }
 }  // namespace service
 
 namespace missions {
-void Load() {}
-void RandomInGameMission() {}
+void Load() { MissionManager::Load(); }
+void RandomInGameMission() { MissionManager::RandomInGameMission(); }
 }  // namespace missions
 
 }  // namespace rb

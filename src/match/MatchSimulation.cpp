@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/EndGameFlow.h"
+#include "meta/missions/MissionManager.h"
 #include "match/MatchScene.h"
 #include "progression/UserData.h"
 #include "match/QuickModeController.h"
@@ -64,6 +65,7 @@ struct MatchRecord {
   WeaponStats weapons;
   int punchHits = 0;
   ordered_json endState;  // where the fighters were when a match ran out of time
+  ordered_json missions;  // this match's in-game missions: type, progress, target, done
   std::map<std::string, int> killsBySource{{"Punch", 0}, {"Bullet", 0}, {"Explosion", 0}, {"Trap", 0}};
   std::map<std::string, int, std::less<>> trapHits;
 };
@@ -223,6 +225,7 @@ ordered_json ToJson(const MatchRecord& m) {
   for (const auto& [k, n] : m.killsBySource) {
     if (!j["kills_by_source"].contains(k)) j["kills_by_source"][k] = n;
   }
+  j["missions"] = m.missions;
   j["maps"] = m.maps;
   if (!m.endState.is_null()) j["timeout_state"] = m.endState;
   j["trap_hits"] = ordered_json::object();
@@ -386,6 +389,7 @@ int Run(Application& app, const Options& opt) {
                                 {"armed", c->characterFighting && c->characterFighting->hasWeapon()}});
       }
     }
+    rec.missions = MissionManager::InGameMissionsJson();
     rec.trapHits = arena::TrapHits();
     rec.weapons = WeaponStats::Match();
     if (CharacterInformation* me = q->mainPlayer(); me && me->characterFighting) rec.punchHits = me->characterFighting->punchesLanded;
@@ -426,6 +430,9 @@ int Run(Application& app, const Options& opt) {
   report["player_level"] = UserData::PlayerLevel();
   report["current_playing_level"] = UserData::CurrentPlayingLevel();
   for (const auto& r : records) report["matches"].push_back(ToJson(r));
+  report["daily_missions"] = MissionManager::DailyMissionsJson();
+  report["achievements"] = MissionManager::AchievementsJson();
+  report["weapon_achievements"] = MissionManager::WeaponAchievementsJson();
   if (!opt.report.empty()) {
     std::ofstream out(opt.report);
     if (!out) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Log.h"
+#include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
 #include "progression/GameCalculator.h"
 #include "progression/GameManager.h"
@@ -15,17 +16,6 @@ namespace rb {
 namespace {
 
 PersistentStore& Store() { return PersistentStore::Current(); }
-
-std::optional<int64_t> ParseInt64(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return v;
-}
 
 // The damaged coin text last reported, so a damaged value is logged once, not at every read.
 std::string& LastDamagedCoin() {
