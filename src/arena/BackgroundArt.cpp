@@ -202,6 +202,11 @@ void BackgroundArt::Draw(RenderContext& ctx) {
   Canvas& c = ctx.canvas;
   const int W = c.Width(), H = c.Height();
   if (W <= 0 || H <= 0) return;
+  // Inside the scenery picture (drawn once in a while) it is painted straight in.
+  if (c.InLayer()) {
+    Paint(c, static_cast<float>(W), static_cast<float>(H));
+    return;
+  }
   if (cachedOn_ != &c || !c.IsLayer(layer_) || layerW_ != W || layerH_ != H) {
     if (cachedOn_ == &c && c.IsLayer(layer_)) c.DestroyLayer(layer_);
     layer_ = c.CreateLayer(W, H, true);

@@ -13,7 +13,11 @@ class BackgroundArt : public Renderer {
  public:
   arena::ArenaStyle style;
 
-  BackgroundArt() { sortingLayerName = "Background"; sortingOrder = -100; }
+  BackgroundArt() {
+    sortingLayerName = "Background";
+    sortingOrder = -100;
+    cacheAsScenery = true;
+  }
   void Draw(RenderContext& ctx) override;
   // Draws the scenery straight onto the canvas at the given size (what the cache holds).
   void Paint(Canvas& canvas, float width, float height) const;

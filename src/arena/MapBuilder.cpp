@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "arena/ArenaStyle.h"
 #include "arena/ArenaUtil.h"
@@ -56,6 +57,9 @@ SpriteRenderer& AddSprite(GameObject& g, std::shared_ptr<VectorSprite> s, const 
   sr.ownSprite = std::move(s);
   sr.sortingLayerName = layer;
   sr.sortingOrder = order;
+  // Ground art that stays put is drawn once into the scenery picture; pieces that move
+  // (lifts, falling platforms, crates) drop out of it by themselves while they move.
+  sr.cacheAsScenery = std::string_view(layer) == "Ground";
   return sr;
 }
 

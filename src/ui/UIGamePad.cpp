@@ -160,34 +160,107 @@ void UIGamePad::ReleaseAll() {
   held_.clear();
 }
 
+namespace {
+
+struct Look {
+  bool held = false;
+  float alpha = 1;
+  std::string count;  // charges of a power-up button
+};
+
+Look LookOf(const UIGamePad::Button& b) {
+  Look l;
+  Input* in = Services::Get().input;
+  l.held = in && in->Held(in->Find(b.control));
+  InputController* ic = InputController::gInstance();
+  for (int i = 0; i < 3; ++i) {
+    if (b.control != controls::kPowerUp[i]) continue;
+    ButtonUsePowerUpUI* pu = ic ? ic->PowerUpButton(i) : nullptr;
+    l.count = pu ? pu->lblAmount : "";
+    if (!pu || !pu->linkPowerUp || pu->linkPowerUp->Amount() <= 0) l.alpha = 0.4f;
+  }
+  return l;
+}
+
+void DrawButton(Canvas& c, const UIGamePad::Button& b, const Look& look, Vec2 at, float s) {
+  Color fill = look.held ? kFillHeld : kFill;
+  fill.a *= look.alpha;
+  Color ring = kRing;
+  ring.a *= look.alpha;
+  c.FillCircle(at, b.radius, fill);
+  c.Ring(at, b.radius, 3 * s, ring);
+  DrawIcon(c, b.icon, at, b.radius, look.alpha);
+}
+
+}  // namespace
+
+void UIGamePad::DrawCluster(Canvas& c, Cluster& cluster, const std::vector<Button>& buttons, float h) {
+  const float s = ui::Scale(h);
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
+  mix(static_cast<uint64_t>(cluster.area.w) << 32 | static_cast<uint64_t>(cluster.area.h));
+  std::vector<Look> looks;
+  for (const Button& b : buttons) {
+    looks.push_back(LookOf(b));
+    mix(looks.back().held ? 2 : 1);
+    mix(static_cast<uint64_t>(looks.back().alpha * 100));
+  }
+  if (canvas_ != &c || !c.IsLayer(cluster.layer) || key != cluster.key) {
+    if (!c.IsLayer(cluster.layer) || canvas_ != &c) {
+      cluster.layer = c.CreateLayer(static_cast<int>(cluster.area.w), static_cast<int>(cluster.area.h), false);
+    }
+    if (!cluster.layer || !c.BeginLayer(cluster.layer)) {
+      // No layer to be had: draw straight onto the screen.
+      cluster.layer = 0;
+      for (size_t i = 0; i < buttons.size(); ++i) DrawButton(c, buttons[i], looks[i], buttons[i].center, s);
+      return;
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      DrawButton(c, buttons[i], looks[i], buttons[i].center - Vec2(cluster.area.x, cluster.area.y), s);
+    }
+    c.EndLayer();
+    cluster.key = key;
+  }
+  c.DrawLayer(cluster.layer, cluster.area);
+}
+
 void UIGamePad::DrawOverlay(Canvas& c, float w, float h) {
+  if (screen_.x != w || screen_.y != h || canvas_ != &c) {
+    for (Cluster& cl : clusters_) {
+      if (canvas_ == &c && c.IsLayer(cl.layer)) c.DestroyLayer(cl.layer);
+      cl = Cluster{};
+    }
+  }
   screen_ = {w, h};
   if (!visible()) return;
   InputController* ic = InputController::gInstance();
-  Input* in = Services::Get().input;
   const float s = ui::Scale(h);
-  for (const Button& b : Layout(w, h)) {
-    bool held = in && in->Held(in->Find(b.control));
-    float alpha = 1;
-    std::string count;
-    for (int i = 0; i < 3; ++i) {
-      if (b.control != controls::kPowerUp[i]) continue;
-      ButtonUsePowerUpUI* pu = ic->PowerUpButton(i);
-      count = pu ? pu->lblAmount : "";
-      if (!pu || !pu->linkPowerUp || pu->linkPowerUp->Amount() <= 0) alpha = 0.4f;
+  const std::vector<Button> layout = Layout(w, h);
+  // Two pictures: the buttons on the left half of the screen and those on the right.
+  std::array<std::vector<Button>, 2> sides;
+  for (const Button& b : layout) sides[b.center.x < w * 0.5f ? 0 : 1].push_back(b);
+  for (int side = 0; side < 2; ++side) {
+    if (sides[side].empty()) continue;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Button& b : sides[side]) {
+      x0 = std::min(x0, b.center.x - b.radius - 4);
+      y0 = std::min(y0, b.center.y - b.radius - 4);
+      x1 = std::max(x1, b.center.x + b.radius + 4);
+      y1 = std::max(y1, b.center.y + b.radius + 4);
     }
-    Color fill = held ? kFillHeld : kFill;
-    fill.a *= alpha;
-    Color ring = kRing;
-    ring.a *= alpha;
-    c.FillCircle(b.center, b.radius, fill);
-    c.Ring(b.center, b.radius, 3 * s, ring);
-    DrawIcon(c, b.icon, b.center, b.radius, alpha);
+    Cluster& cl = clusters_[side];
+    cl.area = {std::floor(x0), std::floor(y0), std::ceil(x1 - x0), std::ceil(y1 - y0)};
+    DrawCluster(c, cl, sides[side], h);
+  }
+  canvas_ = &c;
+  // The live texts on top: ammunition and charges.
+  for (const Button& b : layout) {
     if (b.icon == Icon::Attack) {
       ui::Label(c, ic->AmmoText(), {b.center.x, b.center.y + b.radius * 0.55f}, 24, s, kIcon);
     }
-    if (!count.empty()) {
-      ui::Label(c, count, {b.center.x + b.radius * 1.05f, b.center.y + b.radius * 0.6f}, 20, s, kIcon, Align::Left);
+    Look look = LookOf(b);
+    if (!look.count.empty()) {
+      ui::Label(c, look.count, {b.center.x + b.radius * 1.05f, b.center.y + b.radius * 0.6f}, 20, s, kIcon, Align::Left);
     }
   }
 }

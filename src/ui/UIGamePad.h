@@ -38,8 +38,19 @@ class UIGamePad : public ScreenOverlay {
 
  private:
   void ReleaseAll();
+  // The buttons are drawn once into a picture per side of the screen and copied each
+  // frame; a picture is redrawn when what it shows changes (a button held, charges run
+  // out, another screen size).
+  struct Cluster {
+    LayerId layer = 0;
+    RectF area;  // on screen, px
+    uint64_t key = 0;
+  };
+  void DrawCluster(Canvas& c, Cluster& cluster, const std::vector<Button>& buttons, float h);
   Vec2 screen_{1280, 720};
   std::vector<std::string> held_;  // controls this screen holds now
+  std::array<Cluster, 2> clusters_;
+  Canvas* canvas_ = nullptr;
 };
 
 }  // namespace rb

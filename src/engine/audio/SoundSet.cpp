@@ -1,5 +1,7 @@
 #include "engine/audio/SoundSet.h"
 
+#include <algorithm>
+
 #include "core/Log.h"
 #include "engine/audio/Synth.h"
 
@@ -14,7 +16,21 @@ int AddRecipeClips(AudioDevice& device, const std::vector<SoundRecipe>& recipes,
 }
 
 int LoadSoundSet(AudioDevice& device, const std::string& folder) {
-  const int added = AddRecipeClips(device, LoadRecipes(folder));
+  std::vector<SoundRecipe> recipes = LoadRecipes(folder);
+  if (device.IsSilent()) {
+    // Nothing will be heard: the clips keep their names and lengths, and the start does not
+    // wait for the synthesizer.
+    int added = 0;
+    for (const SoundRecipe& r : recipes) {
+      const size_t n = static_cast<size_t>(std::max(0.0f, r.duration) * AudioDevice::kOutputRate);
+      if (device.AddClip(r.name, std::vector<float>(std::max<size_t>(n, 1), 0.0f), AudioDevice::kOutputRate).IsValid()) {
+        ++added;
+      }
+    }
+    log::Info("sounds: {} silent clips from {}", added, folder);
+    return added;
+  }
+  const int added = AddRecipeClips(device, recipes);
   log::Info("sounds: {} clips made from {}", added, folder);
   return added;
 }

@@ -18,6 +18,9 @@ Vec3 AbsScale(const Vec3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs
 Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {
+  // In the physics engine the body whose shape holds this collider is known; asked often
+  // (every contact), so the walk up the hierarchy is for colliders not (yet) in a body.
+  if (owner_) return owner_;
   for (const Transform* t = &transform(); t; t = t->parent()) {
     if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>()) return rb;
   }

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <exception>
 
@@ -569,6 +570,23 @@ void PhysicsWorld::Step(float dt) {
 
   // 4. Contacts, delivered after the physics engine is done.
   DispatchContacts();
+}
+
+void PhysicsWorld::StepEngineOnly(float dt) {
+  // Bodies the game keeps moving would fall asleep without its forces; the ones awake now
+  // stay awake, so the engine works on the same set the game does.
+  for (Rigidbody* rb : bodies_) {
+    if (rb->body_ && !rb->isKinematic && rb->body_->isActive()) rb->body_->activate(true);
+  }
+  impl_->world.stepSimulation(dt, 0, dt);
+}
+
+int PhysicsWorld::ActiveBodyCount() const {
+  int n = 0;
+  for (const Rigidbody* rb : bodies_) {
+    if (rb->body_ && !rb->isKinematic && rb->body_->isActive()) ++n;
+  }
+  return n;
 }
 
 // ---------------------------------------------------------------- contacts

@@ -79,6 +79,11 @@ class PhysicsWorld {
   void SetSolverIterations(int n);
 
   void Step(float dt);
+  // The physics engine's own step and nothing else: no forces from the game, no syncing of
+  // transforms or joints, no contact events. For measuring what the game adds on top.
+  void StepEngineOnly(float dt);
+  // The number of bodies the physics engine is moving (not asleep, not kinematic).
+  int ActiveBodyCount() const;
 
   // Queries; the mask selects the layers seen.
   bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -43,7 +43,7 @@ enum RigidbodyConstraints : uint8_t {
   kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody();
   ~Rigidbody() override;

@@ -96,6 +96,8 @@ class Canvas {
   void DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alpha);
   void DestroyLayer(LayerId id);
   bool IsLayer(LayerId id) const;
+  // A layer is being drawn into (between BeginLayer and EndLayer).
+  bool InLayer() const { return activeLayer_ != 0; }
 
   // Clip rectangles nest (each is cut by the one around it). Clipping is per target.
   void PushClip(const RectF& r);

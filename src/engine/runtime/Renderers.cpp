@@ -1,6 +1,8 @@
 #include "engine/runtime/Renderers.h"
 
 #include <algorithm>
+#include <functional>
+#include <cstring>
 #include <cmath>
 
 #include "engine/render/SpriteLibrary.h"
@@ -79,6 +81,93 @@ void ScreenOverlay::OnEnable() {
 
 void ScreenOverlay::OnDisable() { std::erase(RenderSystem::Get().overlays_, this); }
 
+namespace {
+
+// Frames a scenery renderer must stay as it is before it joins the picture (a piece that
+// moves now and then, or an arena sliding in, is drawn live meanwhile).
+constexpr int kSceneryStableFrames = 20;
+// Extra pixels around the screen in the picture, so a shaking camera needs no redraw.
+constexpr int kSceneryMargin = 48;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t Bits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+void RenderSystem::DrawScenery(RenderContext& ctx, float w, float h) {
+  Canvas& canvas = ctx.canvas;
+  const int groundLayer = sorting::LayerIndex("Ground");
+  scenery_.clear();
+  uint64_t key = Mix(Bits(ctx.ppu), Mix(Bits(w), Bits(h)));
+  for (Renderer* r : sorted_) {
+    r->inScenery_ = false;
+    if (!r->cacheAsScenery || r->sortingLayerIndex() > groundLayer) continue;
+    uint64_t stamp = Mix(r->transform().changeStamp(), r->LookStamp());
+    if (stamp != r->sceneryStamp_) {
+      r->sceneryStamp_ = stamp;
+      r->sceneryStable_ = 0;
+      continue;
+    }
+    if (r->sceneryStable_ < kSceneryStableFrames) {
+      ++r->sceneryStable_;
+      continue;
+    }
+    scenery_.push_back(r);
+    key = Mix(key, Mix(reinterpret_cast<uintptr_t>(r), stamp));
+  }
+  // A picture of a single piece saves nothing; layers need a real canvas.
+  if (scenery_.size() < 2 || canvas.InLayer()) return;
+  const int lw = static_cast<int>(w) + 2 * kSceneryMargin, lh = static_cast<int>(h) + 2 * kSceneryMargin;
+  // Where the screen's window lies in the picture: the screen centre's point, found in the
+  // picture drawn around an earlier camera place (the camera shakes).
+  auto windowAt = [&](Vec2 pictureCenter) {
+    View2D pictureView(pictureCenter, static_cast<float>(lh) / (2.0f * ctx.ppu), static_cast<float>(lw),
+                       static_cast<float>(lh));
+    Vec2 at = pictureView.WorldToScreen(Vec3(0, ctx.view.center.y, ctx.view.center.x));
+    return Vec2(at.x - w * 0.5f, at.y - h * 0.5f);
+  };
+  Vec2 window = windowAt(sceneryCenter_);
+  const float m2 = 2.0f * kSceneryMargin;
+  bool stale = sceneryCanvas_ != &canvas || !canvas.IsLayer(sceneryLayer_) || sceneryW_ != lw || sceneryH_ != lh ||
+               key != sceneryKey_ || sceneryPpu_ != ctx.ppu || !(window.x >= 0 && window.x <= m2) ||
+               !(window.y >= 0 && window.y <= m2);
+  if (stale) {
+    if (sceneryCanvas_ != &canvas || sceneryW_ != lw || sceneryH_ != lh || !canvas.IsLayer(sceneryLayer_)) {
+      if (sceneryCanvas_ == &canvas && canvas.IsLayer(sceneryLayer_)) canvas.DestroyLayer(sceneryLayer_);
+      sceneryLayer_ = canvas.CreateLayer(lw, lh, true);
+      sceneryCanvas_ = &canvas;
+      sceneryW_ = lw;
+      sceneryH_ = lh;
+    }
+    Camera* cam = Camera::main();
+    if (!sceneryLayer_ || !canvas.BeginLayer(sceneryLayer_, cam ? cam->backgroundColor : Color(0.1f, 0.12f, 0.16f, 1))) {
+      sceneryLayer_ = 0;
+      return;
+    }
+    // The same scale as the screen, centred where the camera is now.
+    View2D layerView(ctx.view.center, static_cast<float>(lh) / (2.0f * ctx.ppu), static_cast<float>(lw),
+                     static_cast<float>(lh));
+    RenderContext lctx{canvas, layerView, ctx.sprites, ctx.ppu};
+    for (Renderer* r : scenery_) r->Draw(lctx);
+    canvas.EndLayer();
+    sceneryKey_ = key;
+    sceneryCenter_ = ctx.view.center;
+    sceneryPpu_ = ctx.ppu;
+    window = windowAt(sceneryCenter_);
+    ++sceneryPaints_;
+  }
+  for (Renderer* r : scenery_) r->inScenery_ = true;
+  canvas.DrawLayer(sceneryLayer_, {window.x, window.y, w, h}, {0, 0, w, h}, 1.0f);
+}
+
 int RenderSystem::DrawWorld(Canvas& canvas, float w, float h, const SpriteLibrary* sprites) {
   Camera* cam = Camera::main();
   View2D view = cam ? cam->ViewFor(w, h) : View2D({0, 0}, 5, w, h);
@@ -95,7 +184,10 @@ int RenderSystem::DrawWorld(Canvas& canvas, float w, float h, const SpriteLibrar
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->registrationOrder() < b->registrationOrder();
   });
-  for (Renderer* r : sorted_) r->Draw(ctx);
+  DrawScenery(ctx, w, h);
+  for (Renderer* r : sorted_) {
+    if (!r->inScenery_) r->Draw(ctx);
+  }
   std::vector<ScreenOverlay*> overlays;
   for (ScreenOverlay* o : overlays_) {
     if (o->isActiveAndEnabled() && &o->world() == world) overlays.push_back(o);
@@ -150,6 +242,13 @@ Vec2 SpriteRenderer::WorldSize(const SpriteLibrary* lib) {
   Vec3 sc = transform().lossyScale();
   return {(s->boundsMax.x - s->boundsMin.x) * size.x * std::fabs(sc.x),
           (s->boundsMax.y - s->boundsMin.y) * size.y * std::fabs(sc.y)};
+}
+
+uint64_t SpriteRenderer::LookStamp() const {
+  uint64_t h = Mix(reinterpret_cast<uintptr_t>(ownSprite.get()), std::hash<std::string>()(sprite));
+  h = Mix(h, Mix(Bits(color.r), Mix(Bits(color.g), Mix(Bits(color.b), Bits(color.a)))));
+  h = Mix(h, Mix(Bits(alpha), Mix(Bits(size.x), Bits(size.y))));
+  return Mix(h, (flipX ? 1u : 0u) | (flipY ? 2u : 0u) | (visible ? 4u : 0u));
 }
 
 void SpriteRenderer::Draw(RenderContext& ctx) {

@@ -69,7 +69,17 @@ class Renderer : public Component {
   int sortingOrder = 0;
   bool visible = true;
 
+  // Scenery: set on things that stay put (ground, walls, platforms, decoration, the
+  // backdrop). While such a renderer on the Background or Ground layer has not moved or
+  // changed its look for a moment, it is drawn once into a picture of the whole scenery
+  // that each frame copies, instead of being drawn every frame. What is drawn live then
+  // sits on top of the scenery.
+  bool cacheAsScenery = false;
+
   virtual void Draw(RenderContext& ctx) = 0;
+  // A number that changes whenever the renderer would draw differently with its object in
+  // the same place (its sprite, colour, ...), for the scenery picture to know it is stale.
+  virtual uint64_t LookStamp() const { return 0; }
   int sortingLayerIndex() const { return sorting::LayerIndex(sortingLayerName); }
   uint64_t registrationOrder() const { return order_; }
 
@@ -79,6 +89,10 @@ class Renderer : public Component {
 
  private:
   uint64_t order_ = 0;
+  friend class RenderSystem;
+  uint64_t sceneryStamp_ = 0;
+  int sceneryStable_ = 0;
+  bool inScenery_ = false;
 };
 
 // A thick line through world points (only y and z are drawn), round caps and joins.
@@ -115,6 +129,7 @@ class SpriteRenderer : public Renderer {
 
   const VectorSprite* Resolve(const SpriteLibrary* lib);
   void Draw(RenderContext& ctx) override;
+  uint64_t LookStamp() const override;
   // Local size of the sprite's bounds times the object's scale (world units).
   Vec2 WorldSize(const SpriteLibrary* lib);
 
@@ -194,6 +209,19 @@ class RenderSystem {
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> sorted_;
   uint64_t nextOrder_ = 1;
+  // The scenery picture: its layer, the canvas and the view it was drawn for, what it holds.
+  void DrawScenery(RenderContext& ctx, float w, float h);
+  Canvas* sceneryCanvas_ = nullptr;
+  LayerId sceneryLayer_ = 0;
+  int sceneryW_ = 0, sceneryH_ = 0;
+  uint64_t sceneryKey_ = 0;
+  Vec2 sceneryCenter_;
+  float sceneryPpu_ = 0;
+  std::vector<Renderer*> scenery_;
+  int sceneryPaints_ = 0;
+ public:
+  // How many times the scenery picture was drawn (tests, benchmarks).
+  int sceneryPaints() const { return sceneryPaints_; }
 };
 
 }  // namespace rb

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -51,7 +53,12 @@ class GameObject : public Object {
   T* GetComponent() const {
     for (auto& c : components_) {
       if (c->IsDestroyRequested()) continue;
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if constexpr (std::is_final_v<T>) {
+        // Nothing derives from a final type: its exact type is all there is to match.
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      } else {
+        if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      }
     }
     return nullptr;
   }

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Measures the game against its targets and writes bench/results.json.
+
+Every figure runs on one core (the first the process may use), in the release build:
+match_step and physics_floor (the whole game against the physics engine alone, per 1/60 s
+step), sim_speed (simulated seconds per wall-clock second of headless matches),
+frame_render (one match frame drawn offscreen at 1280x720), startup (process start to the
+first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
+growth over 100 matches in one process.
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "release")
+GAME = os.path.join(BUILD, "ragbrawl")
+BENCH = os.path.join(BUILD, "bench", "bench_match")
+CORE = sorted(os.sched_getaffinity(0))[0]
+
+TARGETS = {
+    "step_ratio": ("<=", 1.3),
+    "sim_speed_x": (">=", 60),
+    "frame_render_ms": ("<=", 3),
+    "startup_ms": ("<=", 150),
+    "peak_rss_mb": ("<=", 100),
+    "rss_growth_100_matches_mb": ("<=", 2),
+}
+
+
+def pinned(cmd):
+    return ["taskset", "-c", str(CORE)] + cmd
+
+
+def run_with_rusage(cmd):
+    """Runs a command; returns (wall seconds, peak resident MB, stdout)."""
+    start = time.perf_counter()
+    p = subprocess.Popen(pinned(cmd), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = p.stdout.read()
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.perf_counter() - start
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"bench: {' '.join(cmd)} failed")
+    return wall, usage.ru_maxrss / 1024.0, out
+
+
+def micro_benchmarks():
+    out = subprocess.run(pinned([BENCH, "--benchmark_format=json", "--benchmark_repetitions=3",
+                                 "--benchmark_report_aggregates_only=true"]),
+                         capture_output=True, text=True, check=True).stdout
+    medians = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
+        medians[b["run_name"].split("/")[0]] = b["real_time"] * unit
+    return medians
+
+
+def sim(args, data):
+    report = os.path.join(data, "report.json")
+    wall, rss, _ = run_with_rusage([GAME, "--headless", "--offline", "--data-dir", data, "--report", report] + args)
+    with open(report) as f:
+        return json.load(f), wall, rss
+
+
+def main():
+    for path in (GAME, BENCH):
+        if not os.path.exists(path):
+            sys.exit(f"bench: {path} is missing; build the release preset first")
+    results = {"cores": os.cpu_count()}
+    m = micro_benchmarks()
+    results["match_step_ms"] = round(m["BM_MatchStep"], 4)
+    results["physics_floor_ms"] = round(m["BM_PhysicsFloor"], 4)
+    results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
+    results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
+
+    with tempfile.TemporaryDirectory() as tmp:
+        # Simulation speed: a few whole matches, levels where they last.
+        speeds = []
+        for seed in (1, 2, 3):
+            report, _, _ = sim(["--sim-matches", "3", "--level", "10", "--seed", str(seed)], os.path.join(tmp, f"s{seed}"))
+            speeds.append(report["sim_seconds"] / max(report["wall_seconds"], 1e-6))
+        results["sim_speed_x"] = round(statistics.median(speeds), 1)
+
+        # Start-up: process start to the first frame drawn and saved.
+        shot = os.path.join(tmp, "first.png")
+        times = []
+        for i in range(7):
+            wall, _, _ = run_with_rusage([GAME, "--headless", "--offline", "--frames", "1", "--screenshot", shot,
+                                          "--data-dir", os.path.join(tmp, "start")])
+            times.append(wall * 1000)
+        results["startup_ms"] = round(statistics.median(times), 1)
+
+        # Memory: about ten simulated minutes of matches; then 100 matches in one process.
+        report, _, rss10 = sim(["--sim-matches", "12", "--level", "10", "--seed", "4"], os.path.join(tmp, "m10"))
+        results["peak_rss_mb"] = round(rss10, 1)
+        results["peak_rss_sim_minutes"] = round(report["sim_seconds"] / 60, 1)
+        _, _, rss_few = sim(["--sim-matches", "5", "--level", "10", "--seed", "5"], os.path.join(tmp, "g5"))
+        _, _, rss_many = sim(["--sim-matches", "100", "--level", "10", "--seed", "5"], os.path.join(tmp, "g100"))
+        results["rss_growth_100_matches_mb"] = round(max(0.0, rss_many - rss_few), 2)
+
+    os.makedirs(os.path.join(ROOT, "bench"), exist_ok=True)
+    with open(os.path.join(ROOT, "bench", "results.json"), "w") as f:
+        json.dump(results, f, indent=2)
+        f.write("\n")
+    print(f"{'figure':<28}{'measured':>12}  target")
+    for key, value in results.items():
+        goal = TARGETS.get(key)
+        mark = ""
+        if goal:
+            op, limit = goal
+            ok = value <= limit if op == "<=" else value >= limit
+            mark = f"{op} {limit}  {'ok' if ok else 'MISSED'}"
+        print(f"{key:<28}{value:>12}  {mark}")
+
+
+if __name__ == "__main__":
+    main()
