@@ -18,7 +18,13 @@ class UserData {
   // text reads as 0 (with one log line) and is replaced by the next write.
   static int64_t Coin();
   static void SetCoin(int64_t value);
-  static void AddCoin(int64_t delta) { SetCoin(Coin() + delta); }
+  // Stops at the ends of the 64-bit range: a total edited up to the limit must not wrap
+  // round to a debt when the next reward lands.
+  static void AddCoin(int64_t delta) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(Coin(), delta, &sum)) sum = delta > 0 ? INT64_MAX : INT64_MIN;
+    SetCoin(sum);
+  }
 
   // Writing the experience may raise the player level by one (CheckLevel).
   static int PlayerExp();

@@ -44,13 +44,15 @@ void Read(const net::HttpResponse& r, const std::string& url, CountryAnswer& a) 
     a.failure = "CheckCountry Fail: the answer is not a JSON object";
     return;
   }
-  // Every value is read as text; a JSON true is the text "true".
+  // Every value is read as text; a JSON true is the text "true". A list or an object names
+  // nothing (and writing one out as text recursed once per level of nesting: an answer
+  // nested deep enough overflowed the stack).
   auto text = [&](const char* key) -> std::optional<std::string> {
     if (!j.contains(key)) return std::nullopt;
     const auto& v = j[key];
     if (v.is_string()) return v.get<std::string>();
     if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_null()) return std::nullopt;
+    if (v.is_null() || v.is_structured()) return std::nullopt;
     return v.dump();
   };
   auto success = text("success"), country = text("country"), code = text("country_code");

@@ -49,6 +49,26 @@ std::string NumberText(double v) {
   if (std::floor(v) == v && std::fabs(v) < 1e15) return fmt::format("{}", static_cast<int64_t>(v));
   return fmt::format("{}", v);
 }
+// Nesting beyond this is refused: writing a value out as text recurses once per level, and
+// an answer nested a few hundred thousand deep would overflow the stack.
+constexpr size_t kMaxNesting = 64;
+
+// How deep a value nests, counted without recursion (the answer comes from the network).
+size_t Nesting(const nlohmann::json& v) {
+  size_t deepest = 0;
+  std::vector<std::pair<const nlohmann::json*, size_t>> todo{{&v, 1}};
+  while (!todo.empty()) {
+    const auto [j, depth] = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, depth);
+    if (deepest > kMaxNesting) break;
+    if (j->is_structured()) {
+      for (const auto& child : *j) todo.emplace_back(&child, depth + 1);
+    }
+  }
+  return deepest;
+}
+
 const char* TypeWord(ConfigType t) {
   switch (t) {
     case ConfigType::Bool: return "a bool";
@@ -63,7 +83,13 @@ const char* TypeWord(ConfigType t) {
 bool ConfigValue::BooleanValue() const { return ReadBool(text).value_or(false); }
 int64_t ConfigValue::LongValue() const {
   if (auto v = ReadLong(text)) return *v;
-  if (auto d = ReadDouble(text)) return static_cast<int64_t>(*d);
+  if (auto d = ReadDouble(text)) {
+    // A real number beyond the 64-bit range stops at its ends (converting it is undefined).
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    if (*d >= kTwoTo63) return INT64_MAX;
+    if (*d < -kTwoTo63) return INT64_MIN;
+    return static_cast<int64_t>(*d);
+  }
   return 0;
 }
 double ConfigValue::DoubleValue() const { return ReadDouble(text).value_or(0.0); }
@@ -133,6 +159,11 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::Accept(con
   for (const auto& [key, v] : values.items()) {
     auto known = schema_.find(key);
     std::optional<std::string> text;
+    if (v.is_structured() && Nesting(v) > kMaxNesting) {
+      log::Error("Remote config: \"{}\" nests deeper than {} levels; it is refused", key, kMaxNesting);
+      if (auto last = out.find(key); last != out.end()) fresh[key] = last->second;
+      continue;
+    }
     if (known == schema_.end()) {
       if (v.is_string()) text = v.get<std::string>();
       else if (v.is_boolean()) text = v.get<bool>() ? "true" : "false";

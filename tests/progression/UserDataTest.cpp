@@ -39,6 +39,16 @@ TEST_F(UserDataTest, CoinsAreSixtyFourBitTextAndNotify) {
   EXPECT_EQ(notified, 2);
 }
 
+TEST_F(UserDataTest, CoinsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
+  // Found by fuzzing: a total edited up to the limit turned into a debt with the next reward.
+  store().SetString("Coin", "9223372036854775807");
+  UserData::AddCoin(150);
+  EXPECT_EQ(store().GetString("Coin"), "9223372036854775807");
+  store().SetString("Coin", "-9223372036854775800");
+  UserData::AddCoin(-100);
+  EXPECT_EQ(store().GetString("Coin"), "-9223372036854775808");
+}
+
 TEST_F(UserDataTest, DamagedCoinTextReadsZeroWithOneLogLineAndIsRepairedByTheNextWrite) {
   log::Capture cap;
   for (const char* bad : {"12abc", "", "99999999999999999999"}) {

@@ -70,3 +70,25 @@ TEST_F(Country, AServiceThatCannotBeReachedIsAConnectionError) {
   ASSERT_TRUE(RunUntil([&] { return cap.Count("ConnectionError: ") >= 2; }, 10, true));
   EXPECT_FALSE(store().HasKey("MyCountry"));
 }
+
+TEST_F(ServiceFixture, AnAnswerNestedDeeplyIsRefusedLikeAnyBadOne) {
+  // Found by fuzzing: a list given as the country code was written out as text, which
+  // recursed once per level of nesting and overflowed the stack.
+  LoopbackServer server;
+  std::atomic<int> asked{0};
+  server.server().Get("/", [&](const httplib::Request&, httplib::Response& res) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    res.set_content(++asked == 1 ? R"({"success": true, "country": "Viet Nam", "country_code": )" + deep + "}"
+                                 : R"({"success": true, "country": "Viet Nam", "country_code": "VN"})",
+                    "application/json");
+  });
+  server.Start();
+  log::Capture cap;
+  Boot(false, [&] {
+    gateway->geoUrl = server.Url("/");
+    gateway->countryRetryDelay = [] { return 0.1f; };
+  });
+  ASSERT_TRUE(RunUntil([&] { return store().HasKey("MyCountry"); }, 10, true));
+  EXPECT_TRUE(cap.Contains("country or country_code missing")) << cap.Text().substr(0, 2000);
+  EXPECT_EQ(store().GetString("MyCountry"), "VN-Viet Nam");
+}

@@ -91,6 +91,22 @@ TEST_F(DesktopConfig, ValuesOfTheWrongTypeAreRefusedOneByOne) {
   EXPECT_EQ(config->GetValue("newKey").StringValue(), R"({"a":1})");
 }
 
+TEST_F(DesktopConfig, AValueNestedTooDeeplyIsRefusedAndTheRestServes) {
+  // Found by fuzzing: writing such a value out as text recursed once per level and
+  // overflowed the stack, for an unknown key and for a known key of the wrong type alike.
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  SetBody(R"({"timeIntersitial": 45, "newKey": )" + deep + R"(, "allowShowBanner": )" + deep + "}");
+  log::Capture cap;
+  BootAt("/config");
+  EXPECT_EQ(cap.Count("nests deeper than"), 2) << cap.Text().substr(0, 2000);
+  EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 45);
+  EXPECT_TRUE(gateway->CanShowBanner());  // the default stays
+  EXPECT_EQ(config->GetValue("newKey").StringValue(), "");
+  SetBody(R"({"newKey": [[1, {"a": [2]}]]})");
+  BootAt("/config");
+  EXPECT_EQ(config->GetValue("newKey").StringValue(), R"([[1,{"a":[2]}]])") << "ordinary nesting is kept";
+}
+
 TEST_F(DesktopConfig, ValuesAreKeptForTheNextRun) {
   BootAt("/config");
   EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 45);

@@ -95,6 +95,15 @@ TEST_F(Config, AFetchedVersionBecomesTheNewDefaults) {
   EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 50);  // active now, not a default
 }
 
+TEST_F(Config, AFetchedWholeNumberBeyondSixtyFourBitsStopsAtTheEnds) {
+  // Found by fuzzing: a whole number written as 1e300 reached an undefined conversion.
+  Remote({{"DefaultConfig_Ver", 1e300}, {"countShowAOA", -1e300}});
+  BootWithVersion(1);
+  EXPECT_TRUE(config->IsLoadDataComplete);
+  EXPECT_EQ(config->GetValue("DefaultConfig_Ver").LongValue(), INT64_MAX);
+  EXPECT_EQ(config->GetValue("countShowAOA").LongValue(), INT64_MIN);
+}
+
 TEST_F(Config, KeysAreFoundWhateverTheirCase) {
   Boot();
   EXPECT_TRUE(config->ContainsKey("ALLOWSHOWBANNER"));

@@ -102,8 +102,10 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Reads between minDigits and maxDigits digits.
+// Reads between minDigits and maxDigits digits. A pattern with a long run of one letter
+// ("yyyyyyyyyyyyyyyyyyyy") asks for more digits than 64 bits hold: at most 18 are read.
 bool ReadNumber(std::string_view s, size_t& pos, int minDigits, int maxDigits, int64_t& out) {
+  maxDigits = std::min(maxDigits, 18);
   size_t start = pos;
   int64_t v = 0;
   while (pos < s.size() && pos - start < static_cast<size_t>(maxDigits) && std::isdigit(static_cast<unsigned char>(s[pos]))) {

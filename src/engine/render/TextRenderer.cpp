@@ -35,6 +35,31 @@ uint64_t HashRun(std::string_view text, int size, bool bold, int outline) {
   return h;
 }
 
+// Nothing this tall fits on any screen; drawing it would only cost memory.
+constexpr float kMaxTextSize = 4096.0f;
+
+// Cuts a copy down to the whole texels that land inside the target (`view`: its size). The
+// software renderer scales a copy that crosses the target's edge through a temporary
+// surface as big as the whole destination, so a large text partly off screen would cost
+// far more than what is seen, or fail to allocate at all. False when nothing is visible.
+bool ClipCopy(const SDL_Rect& view, SDL_FRect& dst, SDL_Rect& src) {
+  const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+  const float x1 = std::min(dst.x + dst.w, static_cast<float>(view.w));
+  const float y1 = std::min(dst.y + dst.h, static_cast<float>(view.h));
+  if (!(x0 < x1 && y0 < y1)) return false;
+  if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) return true;
+  const float sx = static_cast<float>(src.w) / dst.w, sy = static_cast<float>(src.h) / dst.h;  // texels per px
+  const int tx0 = std::clamp(static_cast<int>(std::floor((x0 - dst.x) * sx)), 0, src.w);
+  const int tx1 = std::clamp(static_cast<int>(std::ceil((x1 - dst.x) * sx)), 0, src.w);
+  const int ty0 = std::clamp(static_cast<int>(std::floor((y0 - dst.y) * sy)), 0, src.h);
+  const int ty1 = std::clamp(static_cast<int>(std::ceil((y1 - dst.y) * sy)), 0, src.h);
+  if (tx1 <= tx0 || ty1 <= ty0) return false;
+  dst = {dst.x + static_cast<float>(tx0) / sx, dst.y + static_cast<float>(ty0) / sy, static_cast<float>(tx1 - tx0) / sx,
+         static_cast<float>(ty1 - ty0) / sy};
+  src = {tx0, ty0, tx1 - tx0, ty1 - ty0};
+  return true;
+}
+
 float AlignFactor(Align a) {
   switch (a) {
     case Align::Center: return 0.5f;
@@ -88,6 +113,15 @@ TTF_Font* TextRenderer::Font(int size, bool bold, int outline) {
 
 bool TextRenderer::Prepare(const TextStyle& style, Layout& l) {
   if (!(style.size > 0.5f) || !std::isfinite(style.size)) return false;
+  if (style.size > kMaxTextSize) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      log::Warn("render: a text of {} px was asked for (at most {} px are drawn); such texts are skipped", style.size,
+                kMaxTextSize);
+    }
+    return false;
+  }
   l.fontSize = BucketSize(style.size);
   l.scale = style.size / static_cast<float>(l.fontSize);
   l.font = Font(l.fontSize, style.bold, 0);
@@ -179,6 +213,8 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
   const float hf = AlignFactor(style.h);
   const bool snap = l.scale == 1.0f;  // unscaled texts land on whole pixels to stay crisp
 
+  SDL_Rect view{0, 0, 0, 0};
+  SDL_RenderGetViewport(renderer_, &view);
   int copies = 0;
   auto pass = [&](bool outline) {
     int line = -1;
@@ -201,10 +237,13 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
           dst.x = std::round(dst.x);
           dst.y = std::round(dst.y);
         }
-        SDL_SetTextureColorMod(e->texture, c.R8(), c.G8(), c.B8());
-        SDL_SetTextureAlphaMod(e->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
-        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
-        ++copies;
+        SDL_Rect src{0, 0, e->w, e->h};
+        if (ClipCopy(view, dst, src)) {
+          SDL_SetTextureColorMod(e->texture, c.R8(), c.G8(), c.B8());
+          SDL_SetTextureAlphaMod(e->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
+          SDL_RenderCopyF(renderer_, e->texture, &src, &dst);
+          ++copies;
+        }
       }
       x += static_cast<float>(fill->w) * l.scale;
     }

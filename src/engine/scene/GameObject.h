@@ -55,7 +55,8 @@ class GameObject : public Object {
       if (c->IsDestroyRequested()) continue;
       if constexpr (std::is_final_v<T>) {
         // Nothing derives from a final type: its exact type is all there is to match.
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
       } else {
         if (auto* p = dynamic_cast<T*>(c.get())) return p;
       }

@@ -56,6 +56,9 @@ TEST(DateTime, ParsesExactlyOrNotAtAll) {
   const char* bad[] = {"5/03/2024 14:07:09", "05/03/2024 14:07", "05/03/2024 14:07:09 ", "31/02/2024 10:00:00",
                        "05/13/2024 10:00:00", "05/03/2024 24:00:00", "", "garbage"};
   for (const char* b : bad) EXPECT_FALSE(ParseDateTimeExact(b, "dd/MM/yyyy HH:mm:ss")) << b;
+  // A long run of one letter asks for more digits than 64 bits hold (it overflowed).
+  EXPECT_FALSE(ParseDateTimeExact("99999999999999999999", "yyyyyyyyyyyyyyyyyyyy"));
+  EXPECT_EQ(ParseDateTimeExact("000000000000002024", "yyyyyyyyyyyyyyyyyy"), DateTime::Civil(2024, 1, 1));
 }
 
 TEST(DateTime, ReadsHttpDateHeadersAsUtc) {

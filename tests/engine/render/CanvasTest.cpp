@@ -233,6 +233,45 @@ TEST(Canvas, TextCacheKeepsReusedTextsAndDropsUnusedOnes) {
   EXPECT_EQ(c.TextCacheSize(), 0u);
 }
 
+TEST(Canvas, TextsLargerThanTheScreenDrawJustWhatShows) {
+  // Found by fuzzing: a text partly off screen was scaled by the software renderer through
+  // a temporary surface as big as the whole text; for a 1e9 px text that is exabytes.
+  log::Capture capture;
+  TextStyle style;
+  style.color = kRed;
+  style.size = 1e9f;
+  auto small = MakeHeadless(200, 120);
+  small->BeginFrame(Color::Black());
+  small->GetCanvas().Text("((", {160, 90}, style);
+  small->GetCanvas().Text("((", {0, 0}, style);
+  small->EndFrame();
+  EXPECT_EQ(capture.Count("a text of"), 1) << capture.Text();
+  for (uint32_t p : Frame(*small).pixels) ASSERT_EQ(p & 0xFFFFFFu, 0u);
+
+  // A big scaled text hanging off the top left corner shows the same pixels as the same
+  // text drawn whole on a larger screen, shifted.
+  style.size = 401;  // drawn from the 416 px font, so the copy is scaled
+  small->BeginFrame(Color::Black());
+  small->GetCanvas().Text("M", {-100, -150}, style);
+  small->EndFrame();
+  auto large = MakeHeadless(800, 600);
+  large->BeginFrame(Color::Black());
+  large->GetCanvas().Text("M", {300, 250}, style);
+  large->EndFrame();
+  const Image part = Frame(*small), whole = Frame(*large);
+  int red = 0, differ = 0;
+  for (int y = 0; y < part.height; ++y) {
+    for (int x = 0; x < part.width; ++x) {
+      const bool inPart = part.At(x, y).r > 0.5f;
+      red += inPart;
+      differ += inPart != (whole.At(x + 400, y + 400).r > 0.5f);
+    }
+  }
+  EXPECT_GT(red, 4000) << "the visible part of the letter is drawn";
+  // Scaling from another texel phase may move an edge pixel, nothing more.
+  EXPECT_LT(differ, part.width * part.height / 50);
+}
+
 TEST(Canvas, MissingFontIsReportedOnceAndDrawsNothing) {
   log::Capture capture;
   RenderConfig cfg;
