@@ -95,7 +95,7 @@ WeaponBase* AIController::GetTargetWeapon() const {
   WeaponBase* best = nullptr;
   float bestDistance = 1000;
   for (WeaponBase* w : list) {
-    if (!w || w->shooter) continue;
+    if (!w || w->shooter || GivenUp(w)) continue;
     Vec3 p = w->transform().position();
     if (!(p.y > -6.5f)) continue;
     float d = Vec3::Distance(p, me);
@@ -105,6 +105,30 @@ WeaponBase* AIController::GetTargetWeapon() const {
     }
   }
   return best;
+}
+
+bool AIController::GivenUp(const WeaponBase* w) const {
+  for (const auto& [weapon, left] : givenUp_) {
+    if (weapon.Get() == w && left > 0) return true;
+  }
+  return false;
+}
+
+void AIController::TrackWeaponChase(float dt) {
+  for (auto& entry : givenUp_) entry.second -= dt;
+  std::erase_if(givenUp_, [](const auto& e) { return e.second <= 0 || !e.first.Get(); });
+  WeaponBase* w = _targetWeaponBase.Get();
+  if (w != chased_.Get()) {
+    chased_ = w;
+    chaseTime_ = 0;
+  }
+  if (!w) return;
+  chaseTime_ += dt;
+  if (chaseTime_ < kChaseLimit) return;
+  givenUp_.emplace_back(chased_, kGiveUpFor);
+  chased_.Reset();
+  chaseTime_ = 0;
+  _targetWeaponBase = GetTargetWeapon();
 }
 
 CharacterInformation* AIController::GetNearestTargetEnemy() const {
@@ -196,7 +220,10 @@ void AIController::OnPhysicsStep() {
   }
   if (!info->isAlive) return;
   bool armed = fighting && fighting->hasWeapon();
-  if (!armed) _targetWeaponBase = GetTargetWeapon();
+  if (!armed) {
+    _targetWeaponBase = GetTargetWeapon();
+    TrackWeaponChase(dt);
+  }
   if (!Alive(targetEnemy.Get())) {
     targetEnemy = GetNearestTargetEnemy();
     InitNewDeltaAim();

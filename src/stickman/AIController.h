@@ -73,6 +73,11 @@ class AIController : public Component {
   void AIJump();
   void OnStickmanTakeDamage(CharacterInformation* attacker, float damage);
 
+  // A weapon chased for kChaseLimit seconds without being reached (on a platform out of
+  // jumping reach) is left alone for kGiveUpFor seconds, and the brain fights meanwhile.
+  static constexpr float kChaseLimit = 8.0f;
+  static constexpr float kGiveUpFor = 15.0f;
+
  protected:
   void OnCreate() override;
   void OnEnable() override;
@@ -83,6 +88,11 @@ class AIController : public Component {
   void CheckDamage();
   uint64_t damageSub_ = 0;
   float blockedFor_ = 0;  // running without getting anywhere
+  void TrackWeaponChase(float dt);
+  bool GivenUp(const WeaponBase* w) const;
+  Ref<WeaponBase> chased_;
+  float chaseTime_ = 0;
+  std::vector<std::pair<Ref<WeaponBase>, float>> givenUp_;  // weapon, seconds left
 };
 
 }  // namespace rb

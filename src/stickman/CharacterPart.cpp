@@ -1,5 +1,6 @@
 #include "stickman/CharacterPart.h"
 
+#include "core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -46,6 +47,14 @@ void CharacterPart::OnAfterFrame() {
 void CharacterPart::OnCollisionBegin(const Collision& c) {
   if (!info || !info->isAlive) return;
   GameObject* other = c.gameObject;
+  // Landing on top of the border above the screen: the fighter has left the arena (a
+  // spring or a blast got it over the edge, where nothing could ever reach it again).
+  if (other->name == "Top" && c.contactCount > 0 && c.GetContact(0).normal.y > 0.7f && health) {
+    log::Info("{} landed above the screen", info->gameObject().name);
+    health->fellOffScreen = true;
+    health->Die(nullptr, DamageSource::Trap, nullptr);
+    return;
+  }
   if (other->CompareTag("KillOnTouch")) {
     const std::string& n = other->name;
     DamageInformation trap(9999, false, false, DamageSource::Trap);

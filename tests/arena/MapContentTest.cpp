@@ -4,6 +4,7 @@
 // it also saves a picture of every arena there, to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,38 @@ TEST(MapContent, EveryPieceKindAppearsTwiceAndLayoutsReadCleanly) {
   for (const char* k : {"conveyor", "mover", "spring", "falling", "falling/selfArming", "block", "saw", "spikes",
                         "chain", "hot", "laser"}) {
     EXPECT_GE(kinds[k], 2) << k;
+  }
+}
+
+// A platform that travels leaves either no room between itself and the solid pieces above
+// and below its path or room for a fighter lying flat: a body caught in a narrower gap is
+// crushed between the moving and the fixed piece, which the physics cannot resolve.
+TEST(MapContent, MovingPlatformsNeverCloseToACrushingGap) {
+  constexpr float kRoomToLie = 1.1f;
+  for (MapId m : AllMaps()) {
+    auto layout = arena::LoadLayout(m.style, m.id);
+    ASSERT_TRUE(layout);
+    for (const auto& mover : layout->pieces) {
+      if (mover.type != "platform" && mover.type != "ground") continue;
+      if (!mover.data.contains("move")) continue;
+      const Vec2 from = mover.pos;
+      const Vec2 end{mover.data["move"]["to"][0].get<float>(), mover.data["move"]["to"][1].get<float>()};
+      for (const auto& fixed : layout->pieces) {
+        if (&fixed == &mover || (fixed.type != "ground" && fixed.type != "platform" && fixed.type != "wall")) continue;
+        if (fixed.data.contains("move")) continue;
+        for (int i = 0; i <= 40; ++i) {
+          const Vec2 at = from + (end - from) * (static_cast<float>(i) / 40.0f);
+          if (std::fabs(at.x - fixed.pos.x) >= (mover.size.x + fixed.size.x) / 2) continue;
+          const float below = (at.y - mover.size.y / 2) - (fixed.pos.y + fixed.size.y / 2);
+          const float above = (fixed.pos.y - fixed.size.y / 2) - (at.y + mover.size.y / 2);
+          for (float gap : {below, above}) {
+            EXPECT_FALSE(gap > 0.01f && gap < kRoomToLie)
+                << m.style << ":" << m.id << " platform from (" << from.x << ", " << from.y << ") comes within " << gap
+                << " of the piece at (" << fixed.pos.x << ", " << fixed.pos.y << ")";
+          }
+        }
+      }
+    }
   }
 }
 

@@ -193,3 +193,23 @@ TEST_F(Brain, DamageIsTalliedPerAttackerAndClearedEveryTwoSeconds) {
 }
 
 }  // namespace
+
+TEST_F(Brain, AWeaponItCannotReachIsLeftAloneForAWhileAndItFightsMeanwhile) {
+  // A ledge far above jumping reach, with a weapon on it.
+  GameObject& ledge = world->CreateObject("ledge");
+  ledge.tag = "Ground";
+  ledge.transform().SetPosition({0, 6, 2});
+  ledge.AddComponent<BoxCollider>().size = {4, 0.4f, 2};
+  WeaponBase* high = LooseWeapon({0, 6.6f, 2});
+  ai->RegisterEnemies({foe});
+  ai->startDelay = 0;
+  Steps(120);
+  EXPECT_EQ(ai->_targetWeaponBase.Get(), high) << "at first it goes for the weapon";
+  EXPECT_NEAR(me->GetPlayerPosition().z, 2, 1.5f) << "and waits under it";
+  Steps(static_cast<int>(AIController::kChaseLimit * 60) - 120 + 10);
+  EXPECT_EQ(ai->_targetWeaponBase.Get(), nullptr) << "after chasing it in vain it gives up";
+  Steps(180);
+  EXPECT_NEAR(me->GetPlayerPosition().z, foe->GetPlayerPosition().z, 1.5f) << "and goes to fight its opponent";
+  Steps(static_cast<int>(AIController::kGiveUpFor * 60));
+  EXPECT_EQ(ai->GetTargetWeapon(), high) << "later it tries again";
+}

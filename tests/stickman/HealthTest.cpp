@@ -203,3 +203,29 @@ TEST_F(Health, AStickmanOnShowNeverLosesHealth) {
 }
 
 }  // namespace
+
+TEST_F(Health, AFighterThatLandsOnTheBorderAboveTheScreenHasLeftTheArena) {
+  // The border over the screen; one fighter thrown over it comes down on its top, another
+  // jumps into it from below.
+  GameObject& top = world->CreateObject("Top");
+  top.SetLayer(gamelayers::kBorder);
+  top.transform().SetPosition({0, 12, 0});
+  top.AddComponent<BoxCollider>().size = {100, 4, 30};
+  CharacterInformation* over = Fighter(2, 0);
+  over->transform().SetPosition({0, 14.5f, 3});
+  CharacterInformation* under = Fighter(3, 0);
+  under->transform().SetPosition({0, 7, -3});
+  Steps(1);
+  for (CharacterInformation* c : {over, under}) {
+    c->DeFreeze();
+    c->characterHealth->Respawn();
+  }
+  std::vector<Rigidbody*> parts;
+  under->GetComponentsInChildren<Rigidbody>(parts);
+  for (Rigidbody* rb : parts) rb->SetVelocity({0, 25, 0});
+  for (int i = 0; i < 120 && over->isAlive; ++i) Steps(1);
+  EXPECT_FALSE(over->isAlive);
+  EXPECT_TRUE(over->characterHealth->fellOffScreen);
+  Steps(60);
+  EXPECT_TRUE(under->isAlive) << "from below it is only a ceiling";
+}
