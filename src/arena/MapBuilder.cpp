@@ -204,7 +204,8 @@ void BuildConveyor(Ctx& c, const PieceDef& p) {
                             &anim.bangchuyen4, &anim.bangchuyen5, &anim.bangchuyen6};
   for (int i = 0; i < 6; ++i) {
     GameObject& f = c.w.CreateObject("Frame" + std::to_string(i + 1), &g.transform());
-    AddSprite(f, art::ConveyorFrame(size, c.style, i, right ? 1 : -1), "Ground", 1);
+    // The belt's frames take turns: drawn live, not into the arena's still picture.
+    AddSprite(f, art::ConveyorFrame(size, c.style, i, right ? 1 : -1), "Ground", 1).cacheAsScenery = false;
     f.SetActive(i == 0);
     *frames[i] = &f;
   }

@@ -1,4 +1,5 @@
 #include "engine/render/Canvas.h"
+#include "engine/render/SpritePictures.h"
 
 #include <SDL.h>
 
@@ -14,7 +15,8 @@ Canvas::Canvas(SDL_Renderer* renderer, bool software, bool antiAlias, std::strin
     : renderer_(renderer),
       software_(software),
       antiAlias_(antiAlias),
-      text_(std::make_unique<TextRenderer>(renderer, std::move(fontDir))) {
+      text_(std::make_unique<TextRenderer>(renderer, std::move(fontDir))),
+      pictures_(std::make_unique<SpritePictures>()) {
   clips_.push_back({});
   if (software_) {
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -58,6 +60,7 @@ void Canvas::BeginFrame() {
   alphas_.clear();
   alpha_ = 1.0f;
   stats_ = {};
+  pictures_->NewFrame();
 }
 
 void Canvas::EndFrame() {

@@ -28,6 +28,7 @@ struct SDL_Texture;
 namespace rb {
 
 class TextRenderer;
+class SpritePictures;
 
 // Triangles ready to draw: the points are in screen pixels; outline loops (optional)
 // follow Mesh2D's rule, or its mirror image when `mirrored` is passed to FillMesh.
@@ -94,8 +95,14 @@ class Canvas {
   void DrawLayer(LayerId id, const RectF& dst, float alpha = 1.0f);
   // `src` is in layer pixels, e.g. a window scrolling over a wide parallax strip.
   void DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alpha);
+  // The whole layer, `size` px big, with its point `pivot` (px, in that size) at `at`,
+  // mirrored as asked and then turned `angleDeg` counter-clockwise about the pivot.
+  void DrawLayerTurned(LayerId id, Vec2 pivot, Vec2 size, Vec2 at, float angleDeg, bool flipX, bool flipY,
+                       float alpha = 1.0f);
   void DestroyLayer(LayerId id);
   bool IsLayer(LayerId id) const;
+  // Sprites drawn often at one size are copied from pictures of them kept here.
+  SpritePictures& Pictures() { return *pictures_; }
   // A layer is being drawn into (between BeginLayer and EndLayer).
   bool InLayer() const { return activeLayer_ != 0; }
 
@@ -159,6 +166,7 @@ class Canvas {
   bool software_;
   bool antiAlias_;
   std::unique_ptr<TextRenderer> text_;
+  std::unique_ptr<SpritePictures> pictures_;
   SDL_Texture* white_ = nullptr;  // software renderer: carries blended batches
 
   SDL_Texture* frameTarget_ = nullptr;

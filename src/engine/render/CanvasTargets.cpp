@@ -138,6 +138,40 @@ void Canvas::DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alp
   ++stats_.textureCopies;
 }
 
+void Canvas::DrawLayerTurned(LayerId id, Vec2 pivot, Vec2 size, Vec2 at, float angleDeg, bool flipX, bool flipY,
+                             float alpha) {
+  Layer* l = FindLayer(id);
+  if (!l) {
+    log::Error("render: DrawLayerTurned of unknown layer {}", id);
+    return;
+  }
+  if (id == activeLayer_) {
+    log::Error("render: layer {} cannot be drawn into itself", id);
+    return;
+  }
+  const float a = mathf::Clamp01(alpha * alpha_);
+  if (a <= 0 || !(size.x > 0) || !(size.y > 0)) return;
+  // However it is turned, the picture stays within this distance of its pivot.
+  const float rx = std::max(pivot.x, size.x - pivot.x), ry = std::max(pivot.y, size.y - pivot.y);
+  const float reach = std::sqrt(rx * rx + ry * ry);
+  if (!Visible({at.x - reach, at.y - reach}, {at.x + reach, at.y + reach})) return;
+  Flush();
+  SDL_SetTextureAlphaMod(l->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
+  SDL_SetTextureBlendMode(l->texture, SDL_BLENDMODE_BLEND);
+  const float cx = flipX ? size.x - pivot.x : pivot.x, cy = flipY ? size.y - pivot.y : pivot.y;
+  const SDL_FRect d{at.x - cx, at.y - cy, size.x, size.y};
+  const float turn = std::fmod(angleDeg, 360.0f);
+  if (turn == 0 && !flipX && !flipY) {
+    SDL_RenderCopyF(renderer_, l->texture, nullptr, &d);
+  } else {
+    const SDL_FPoint centre{cx, cy};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // SDL turns clockwise on screen.
+    SDL_RenderCopyExF(renderer_, l->texture, nullptr, &d, -turn, &centre, static_cast<SDL_RendererFlip>(flip));
+  }
+  ++stats_.textureCopies;
+}
+
 void Canvas::DestroyLayer(LayerId id) {
   Layer* l = FindLayer(id);
   if (!l) return;

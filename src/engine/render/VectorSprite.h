@@ -2,6 +2,8 @@
 // triangulated once at load and drawn at any position, angle and scale.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,27 @@ struct SpriteShape {
   bool closed = false;
 };
 
+// Tells sprites apart for caches of their pictures: a sprite made, copied or moved into gets
+// a new one (an address can be reused by another sprite once the first is gone).
+struct SpriteUid {
+  uint64_t value = Next();
+  SpriteUid() = default;
+  SpriteUid(const SpriteUid&) : value(Next()) {}
+  SpriteUid& operator=(const SpriteUid&) {
+    value = Next();
+    return *this;
+  }
+  static uint64_t Next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+  }
+};
+
 struct VectorSprite {
   std::string name;
   std::vector<SpriteShape> shapes;  // drawn in order, later ones on top
   Vec2 boundsMin, boundsMax;        // local units
+  SpriteUid uid;
 };
 
 // Draws `sprite` with its local origin at `screenPos` (px), turned `angleDeg`

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpritePictures.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -107,11 +108,26 @@ void RenderSystem::DrawScenery(RenderContext& ctx, float w, float h) {
   const int groundLayer = sorting::LayerIndex("Ground");
   scenery_.clear();
   uint64_t key = Mix(Bits(ctx.ppu), Mix(Bits(w), Bits(h)));
+  ++sceneryFrame_;
   for (Renderer* r : sorted_) {
+    const bool wasInPicture = r->inScenery_;  // still set if it was hidden since
+    const bool wasAway = r->sceneryFrame_ + 1 < sceneryFrame_;
+    r->sceneryFrame_ = sceneryFrame_;
     r->inScenery_ = false;
-    if (!r->cacheAsScenery || r->sortingLayerIndex() > groundLayer) continue;
+    if (!r->cacheAsScenery || r->sortingLayerIndex() > groundLayer || r->sceneryLeft_) continue;
+    // A piece that was in the picture and then moved, or was hidden a while and shown
+    // again (a spring's pad, an animation's frames), is drawn live from then on: each time
+    // it joined or left, the whole picture was painted again.
+    if (wasInPicture && wasAway) {
+      r->sceneryLeft_ = true;
+      continue;
+    }
     uint64_t stamp = Mix(r->transform().changeStamp(), r->LookStamp());
     if (stamp != r->sceneryStamp_) {
+      if (r->sceneryStable_ >= kSceneryStableFrames) {
+        r->sceneryLeft_ = true;
+        continue;
+      }
       r->sceneryStamp_ = stamp;
       r->sceneryStable_ = 0;
       continue;
@@ -265,7 +281,11 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
   // Screen y points down: a right-handed on-screen pair has a negative cross product.
   float cross = ax.x * ay.y - ax.y * ay.x;
   Vec2 scale{lx, cross < 0 ? ly : -ly};
-  DrawSprite(ctx.canvas, *s, ctx.view.WorldToScreen(t.position()), angle, scale, color, alpha);
+  const Vec2 at = ctx.view.WorldToScreen(t.position());
+  // Scenery is drawn into its own cached picture of the whole arena; everything else that
+  // keeps its size is copied from a picture of the sprite.
+  if (!cacheAsScenery && ctx.canvas.Pictures().Draw(ctx.canvas, *s, at, angle, scale, color, alpha)) return;
+  DrawSprite(ctx.canvas, *s, at, angle, scale, color, alpha);
 }
 
 // ---------------------------------------------------------------- particles

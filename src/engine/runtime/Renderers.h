@@ -93,6 +93,8 @@ class Renderer : public Component {
   uint64_t sceneryStamp_ = 0;
   int sceneryStable_ = 0;
   bool inScenery_ = false;
+  bool sceneryLeft_ = false;     // moved or vanished after joining the picture: drawn live
+  uint64_t sceneryFrame_ = 0;    // the last frame it was drawn in
 };
 
 // A thick line through world points (only y and z are drawn), round caps and joins.
@@ -219,6 +221,7 @@ class RenderSystem {
   float sceneryPpu_ = 0;
   std::vector<Renderer*> scenery_;
   int sceneryPaints_ = 0;
+  uint64_t sceneryFrame_ = 0;
  public:
   // How many times the scenery picture was drawn (tests, benchmarks).
   int sceneryPaints() const { return sceneryPaints_; }

@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "core/Log.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpritePictures.h"
 
 namespace rb {
 namespace {
@@ -77,13 +78,17 @@ TEST(SpriteLibrary, FolderLoadSkipsABrokenFileAndTheShippedSpritesAreClean) {
   EXPECT_FALSE(capture.Contains("sprites:")) << capture.Text();
 }
 
-// A marker square to the sprite's local right (x 0.6..1), and a tinted dot at its origin.
+// Marker squares to the sprite's local right (red, x 0.6..1) and up (green, y 0.6..1), and
+// a tinted dot at its origin.
 constexpr const char* kMarker = R"({"marker": [
   {"type": "poly", "points": [[0.6,-0.2],[1,-0.2],[1,0.2],[0.6,0.2]], "color": "#FF0000"},
+  {"type": "poly", "points": [[-0.2,0.6],[0.2,0.6],[0.2,1],[-0.2,1]], "color": "#00FF00"},
   {"type": "circle", "r": 0.15, "tint": true}
 ]})";
 
-TEST(DrawSprite, TurnsMirrorsAndTints) {
+// Drawn as shapes and copied from its picture, the sprite lands the same way: turned,
+// mirrored either way, tinted, and at sizes between the picture's size steps.
+TEST(DrawSprite, TurnsMirrorsAndTintsAsShapesAndFromItsPicture) {
   SpriteLibrary lib;
   ASSERT_EQ(lib.LoadText(kMarker, "marker"), 1);
   const VectorSprite& s = *lib.Find("marker");
@@ -92,27 +97,70 @@ TEST(DrawSprite, TurnsMirrorsAndTints) {
   struct Case {
     float angle;
     Vec2 scale;
-    Vec2 marker;  // where the red square lands, relative to `at`
   } cases[] = {
-      {0, {40, 40}, {32, 0}},
-      {90, {40, 40}, {0, -32}},   // counter-clockwise: local right turns to screen up
-      {-90, {40, 40}, {0, 32}},
-      {0, {-40, 40}, {-32, 0}},   // mirrored
-      {90, {-40, 40}, {0, 32}},   // mirrored, then turned
-      {0, {40, -40}, {32, 0}},
+      {0, {40, 40}}, {90, {40, 40}}, {-90, {40, 40}}, {0, {-40, 40}}, {90, {-40, 40}},
+      {0, {40, -40}}, {30, {-37, -41}}, {-135, {43, 38}},
   };
-  for (const Case& c : cases) {
-    dev->BeginFrame(Color::Black());
-    DrawSprite(dev->GetCanvas(), s, at, c.angle, c.scale, Color(0, 0, 1, 1));
-    dev->EndFrame();
-    const Image img = Frame(*dev);
-    const Vec2 m = at + c.marker, opposite = at - c.marker;
-    EXPECT_TRUE(NearColor(img.At(static_cast<int>(m.x), static_cast<int>(m.y)), Color(1, 0, 0)))
-        << "angle " << c.angle << " scale " << c.scale.x << "," << c.scale.y;
-    EXPECT_TRUE(NearColor(img.At(static_cast<int>(opposite.x), static_cast<int>(opposite.y)), Color::Black()))
-        << "angle " << c.angle << " scale " << c.scale.x << "," << c.scale.y;
-    EXPECT_TRUE(NearColor(img.At(100, 60), Color(0, 0, 1)));
+  // Where a local point lands: turned counter-clockwise on a screen whose y runs down.
+  auto landing = [&](const Case& c, Vec2 local) {
+    const float a = c.angle * kDeg2Rad, x = local.x * c.scale.x, y = local.y * c.scale.y;
+    return at + Vec2{std::cos(a) * x - std::sin(a) * y, -(std::sin(a) * x + std::cos(a) * y)};
+  };
+  for (bool pictured : {false, true}) {
+    for (const Color tint : {Color(0, 0, 1, 1), Color(1, 1, 1, 1)}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (pictured ? "picture" : "shapes") << ", angle " << c.angle << " scale "
+                                        << c.scale.x << "," << c.scale.y);
+        dev->BeginFrame(Color::Black());
+        if (pictured) {
+          EXPECT_TRUE(dev->GetCanvas().Pictures().Draw(dev->GetCanvas(), s, at, c.angle, c.scale, tint, 1.0f));
+        } else {
+          DrawSprite(dev->GetCanvas(), s, at, c.angle, c.scale, tint);
+        }
+        dev->EndFrame();
+        const Image img = Frame(*dev);
+        auto pixel = [&](Vec2 p) { return img.At(static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))); };
+        EXPECT_TRUE(NearColor(pixel(landing(c, {0.8f, 0})), Color(1, 0, 0), 8));
+        EXPECT_TRUE(NearColor(pixel(landing(c, {0, 0.8f})), Color(0, 1, 0), 8));
+        EXPECT_TRUE(NearColor(pixel(landing(c, {-0.8f, 0})), Color::Black()));
+        EXPECT_TRUE(NearColor(pixel(landing(c, {0, -0.8f})), Color::Black()));
+        EXPECT_TRUE(NearColor(pixel(at), tint, 8));
+      }
+    }
   }
+  // One picture per size step and tint, kept for the next frames.
+  EXPECT_LE(dev->GetCanvas().Pictures().Count(), 2 * 4);
+}
+
+// Pictures stay within their budget: the least recently used go, a frame makes only so
+// many, and a sprite too big for one is drawn as shapes.
+TEST(SpritePictures, KeepToTheirLimits) {
+  SpriteLibrary lib;
+  ASSERT_EQ(lib.LoadText(kMarker, "marker"), 1);
+  const VectorSprite& s = *lib.Find("marker");
+  auto dev = test::MakeHeadless(200, 120);
+  Canvas& c = dev->GetCanvas();
+  SpritePictures pictures({.maxPictures = 3, .maxPixels = 1'000'000, .maxSide = 2048, .maxArea = 40'000, .newPerFrame = 2});
+  dev->BeginFrame(Color::Black());
+  pictures.NewFrame();
+  EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {10, 10}, Color::White(), 1));
+  EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {20, 20}, Color::White(), 1));
+  EXPECT_FALSE(pictures.Draw(c, s, {100, 60}, 0, {30, 30}, Color::White(), 1)) << "the frame's two are made";
+  dev->EndFrame();
+  for (float size : {30.0f, 40.0f}) {
+    dev->BeginFrame(Color::Black());
+    pictures.NewFrame();
+    EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {size, size}, Color::White(), 1));
+    dev->EndFrame();
+  }
+  EXPECT_EQ(pictures.Count(), 3) << "the oldest went";
+  dev->BeginFrame(Color::Black());
+  pictures.NewFrame();
+  EXPECT_FALSE(pictures.Draw(c, s, {100, 60}, 0, {200, 200}, Color::White(), 1)) << "400 px square is too big";
+  dev->EndFrame();
+  EXPECT_LE(pictures.Pixels(), 1'000'000);
+  pictures.Clear(&c);
+  EXPECT_EQ(pictures.Count(), 0);
 }
 
 }  // namespace

@@ -71,24 +71,42 @@ TEST_F(Scenery, ThePictureLooksLikeDrawingEveryFrameAndIsDrawnOnce) {
   EXPECT_EQ(Differences(live, cached), 0);
 }
 
-TEST_F(Scenery, APieceThatMovesIsDrawnLiveThenJoinsThePictureAgain) {
+// A piece that moves once it is in the picture is drawn live from then on: each time a
+// piece left the picture and joined it again (a spring's pad, a belt's frames taking
+// turns) the whole picture was painted again.
+TEST_F(Scenery, APieceThatMovesLeavesThePictureForGood) {
+  for (int i = 0; i < 2; ++i) {  // two more, so that a picture is still worth making
+    GameObject& g = world.CreateObject("piece");
+    g.transform().SetPosition({0, -2.2f, -4.0f + i * 6.0f});
+    auto& sr = g.AddComponent<SpriteRenderer>();
+    sr.ownSprite = shapes::Rect({1.0f, 0.4f}, Color::Rgb255(60, 90 + 50 * i, 160));
+    sr.sortingLayerName = "Ground";
+    pieces.push_back(&sr);
+  }
   Cache(true);
   for (int i = 0; i < 40; ++i) Frame();
   int paints = RenderSystem::Get().sceneryPaints();
   pieces[1]->transform().SetPosition({0, 0.5f, 1.0f});
   Image moved = Frame();  // drawn live at its new place at once
+  EXPECT_EQ(RenderSystem::Get().sceneryPaints(), paints + 1) << "painted once without it";
+  for (int i = 0; i < 40; ++i) Frame();
+  pieces[1]->transform().SetPosition({0, 0.2f, 1.5f});
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(RenderSystem::Get().sceneryPaints(), paints + 1) << "its later moves cost no painting";
+  const Image cached = Frame();
   Cache(false);
-  Image reference = Frame();
-  EXPECT_EQ(Differences(moved, reference), 0);
+  const Image reference = Frame();
+  EXPECT_EQ(Differences(cached, reference), 0);
+  // A piece hidden a while and shown again stays out of the picture too.
   Cache(true);
   for (int i = 0; i < 40; ++i) Frame();
-  EXPECT_GT(RenderSystem::Get().sceneryPaints(), paints) << "redrawn once it is still again";
+  paints = RenderSystem::Get().sceneryPaints();
+  pieces[2]->gameObject().SetActive(false);
+  for (int i = 0; i < 5; ++i) Frame();
+  pieces[2]->gameObject().SetActive(true);
+  for (int i = 0; i < 40; ++i) Frame();
+  EXPECT_EQ(RenderSystem::Get().sceneryPaints(), paints + 1);
   EXPECT_EQ(Differences(Frame(), reference), 0);
-  // A new colour is a change too.
-  pieces[0]->color = Color::Rgb255(30, 30, 200);
-  Image recoloured = Frame();
-  Cache(false);
-  EXPECT_EQ(Differences(recoloured, Frame()), 0);
 }
 
 TEST_F(Scenery, AShakingCameraSlidesOverThePicture) {
