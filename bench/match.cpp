@@ -2,8 +2,8 @@
 //
 // match_step: four stickmen fighting with weapons in a busy arena (laser turrets, saws,
 // conveyors, crates), every game component running, stepped at 1/60 s.
-// physics_floor: the same world at the same moment stepped by the physics engine alone (no
-// game forces, no syncing, no contact events), with the bodies that are awake kept awake.
+// physics_floor: the physics engine's own share of those same steps (the time inside its
+// step, measured around it): the same bodies, joints and contacts, with no game logic.
 // frame_render: one frame of that match drawn offscreen at 1280 x 720.
 #include <benchmark/benchmark.h>
 
@@ -87,11 +87,15 @@ void BM_PhysicsFloor(benchmark::State& state) {
   auto fight = Fresh();
   Fight& f = *fight;
   PhysicsWorld& p = f.app->world().physics();
-  for (auto _ : state) p.StepEngineOnly(kDt);
+  for (auto _ : state) {
+    const double before = p.EngineSeconds();
+    f.Frame(false);
+    state.SetIterationTime(p.EngineSeconds() - before);
+  }
   state.counters["bodies"] = p.bodyCount();
   state.counters["awake"] = p.ActiveBodyCount();
 }
-BENCHMARK(BM_PhysicsFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_PhysicsFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000)->UseManualTime();
 
 void BM_FrameRender(benchmark::State& state) {
   auto fight = Fresh();

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <exception>
@@ -537,7 +538,9 @@ void PhysicsWorld::Step(float dt) {
   layerVersion_ = layers::Version();
 
   // 2. The physics engine itself.
+  const auto engineStart = std::chrono::steady_clock::now();
   impl_->world.stepSimulation(dt, 0, dt);
+  engineSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - engineStart).count();
 
   // 3. Placements back to the transforms, speed limits, joint projection.
   for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -570,15 +573,6 @@ void PhysicsWorld::Step(float dt) {
 
   // 4. Contacts, delivered after the physics engine is done.
   DispatchContacts();
-}
-
-void PhysicsWorld::StepEngineOnly(float dt) {
-  // Bodies the game keeps moving would fall asleep without its forces; the ones awake now
-  // stay awake, so the engine works on the same set the game does.
-  for (Rigidbody* rb : bodies_) {
-    if (rb->body_ && !rb->isKinematic && rb->body_->isActive()) rb->body_->activate(true);
-  }
-  impl_->world.stepSimulation(dt, 0, dt);
 }
 
 int PhysicsWorld::ActiveBodyCount() const {

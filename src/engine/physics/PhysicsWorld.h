@@ -79,9 +79,9 @@ class PhysicsWorld {
   void SetSolverIterations(int n);
 
   void Step(float dt);
-  // The physics engine's own step and nothing else: no forces from the game, no syncing of
-  // transforms or joints, no contact events. For measuring what the game adds on top.
-  void StepEngineOnly(float dt);
+  // Seconds spent inside the physics engine's own step, over all steps so far: what the
+  // game costs on top of it is the rest of a step (benchmarks).
+  double EngineSeconds() const { return engineSeconds_; }
   // The number of bodies the physics engine is moving (not asleep, not kinematic).
   int ActiveBodyCount() const;
 
@@ -145,6 +145,7 @@ class PhysicsWorld {
   uint64_t layerVersion_ = 0;
   uint64_t nextOrder_ = 1;
   float lastDt_ = 1.0f / 60.0f;
+  double engineSeconds_ = 0;
 };
 
 // Queries on the current world's physics.
