@@ -88,7 +88,8 @@ void AIController::CheckDamage() {
 
 WeaponBase* AIController::GetTargetWeapon() const {
   if (!_weaponSpawnController || !info || !info->mainRig) return nullptr;
-  std::vector<WeaponBase*> list;
+  std::vector<WeaponBase*>& list = weaponScratch_;  // kept: this runs every step
+  list.clear();
   _weaponSpawnController->GetCanPickupWeaponList(list);
   if (list.empty()) return nullptr;
   Vec3 me = info->mainRig->position();

@@ -93,6 +93,7 @@ class AIController : public Component {
   Ref<WeaponBase> chased_;
   float chaseTime_ = 0;
   std::vector<std::pair<Ref<WeaponBase>, float>> givenUp_;  // weapon, seconds left
+  mutable std::vector<WeaponBase*> weaponScratch_;
 };
 
 }  // namespace rb

@@ -50,6 +50,7 @@ struct PhysicsImpl {
   std::vector<Record> current, previous;
   std::vector<ContactPoint> points;
   std::vector<ContactPoint> flipped;
+  std::vector<const Record*> exits;  // pairs that ended this step
 };
 
 }  // namespace rb

@@ -725,7 +725,8 @@ void PhysicsWorld::DispatchContacts() {
   };
 
   size_t pi = 0;
-  std::vector<const PhysicsImpl::Record*> exits;
+  std::vector<const PhysicsImpl::Record*>& exits = im.exits;
+  exits.clear();
   for (const auto& rec : im.current) {
     while (pi < im.previous.size() &&
            (im.previous[pi].keyA < rec.keyA || (im.previous[pi].keyA == rec.keyA && im.previous[pi].keyB < rec.keyB))) {
