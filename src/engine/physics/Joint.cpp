@@ -256,36 +256,45 @@ void PhysicsWorld::ProjectJoint(Joint* j) {
   Rigidbody* self = j->builtBody_;
   Rigidbody* other = j->builtConnected_;
   if (!self || !self->body_) return;
-  Pose ps = FromBt(self->body_->getWorldTransform());
-  Pose po = other && other->body_ ? FromBt(other->body_->getWorldTransform()) : Pose{};
-  Vec3 a = ps.TransformPoint(j->frameThis_.position);
-  Vec3 b = other ? po.TransformPoint(j->frameConnected_.position) : j->frameConnected_.position;
-  Vec3 d = a - b;
-  bool moveSelf = !self->isKinematic;
-  bool changed = false;
-  if (d.Length() > j->built_.projectionDistance) {
+  if (other && !other->body_) other = nullptr;
+  // Runs twice a step for every joint: the anchors are found on the bodies' own matrices,
+  // and rotations are read out only when something is to be moved or compared.
+  const btTransform& ts = self->body_->getWorldTransform();
+  const btVector3 a = ts * ToBt(j->frameThis_.position);
+  const btVector3 b = other ? other->body_->getWorldTransform() * ToBt(j->frameConnected_.position)
+                            : ToBt(j->frameConnected_.position);
+  const btVector3 d = a - b;
+  const bool moveSelf = !self->isKinematic;
+  const float limit = j->built_.projectionDistance;
+  bool moved = false;
+  btVector3 selfOrigin = ts.getOrigin();
+  if (d.length2() > limit * limit) {
     if (moveSelf) {
-      ps.position -= d;
-      changed = true;
+      selfOrigin -= d;
+      moved = true;
     } else if (other && !other->isKinematic) {
-      po.position += d;
-      btTransform t = ToBt(po);
+      btTransform t = other->body_->getWorldTransform();
+      t.setOrigin(t.getOrigin() + d);
       other->body_->setWorldTransform(t);
       other->body_->setInterpolationWorldTransform(t);
       WriteBack(other);
     }
   }
-  bool allLocked = j->built_.angular[0] == JointMotion::Locked && j->built_.angular[1] == JointMotion::Locked &&
-                   j->built_.angular[2] == JointMotion::Locked;
+  const bool allLocked = j->built_.angular[0] == JointMotion::Locked && j->built_.angular[1] == JointMotion::Locked &&
+                         j->built_.angular[2] == JointMotion::Locked;
+  btQuaternion selfRotation;
+  bool turned = false;
   if (allLocked && moveSelf) {
-    Quat want = (other ? po.rotation : Quat::Identity()) * j->restRelative_;
-    if (Quat::Angle(ps.rotation, want) > j->built_.projectionAngle) {
-      ps.rotation = want;
-      changed = true;
+    const Quat want = (other ? FromBt(other->body_->getWorldTransform().getRotation()) : Quat::Identity()) * j->restRelative_;
+    if (Quat::Angle(FromBt(ts.getRotation()), want) > j->built_.projectionAngle) {
+      selfRotation = ToBt(want);
+      turned = true;
     }
   }
-  if (changed) {
-    btTransform t = ToBt(ps);
+  if (moved || turned) {
+    btTransform t = ts;
+    t.setOrigin(selfOrigin);
+    if (turned) t.setRotation(selfRotation);
     self->body_->setWorldTransform(t);
     self->body_->setInterpolationWorldTransform(t);
     WriteBack(self);

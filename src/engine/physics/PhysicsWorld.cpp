@@ -10,6 +10,7 @@
 #include "engine/physics/BulletGlue.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/RayShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 
@@ -608,6 +609,14 @@ void PhysicsWorld::Deliver(World& w, GameObject& target, int kind, const Collisi
 
 void PhysicsWorld::DispatchContacts() {
   PhysicsImpl& im = *impl_;
+  // The body a touching collider moves with. A solid collider the engine holds as a still
+  // object has none (until the next step's sync sees a new parent), so only triggers and
+  // colliders outside the engine walk up the hierarchy.
+  auto bodyOf = [](const Collider* c) -> Rigidbody* {
+    if (c->owner_) return c->owner_;
+    if (c->staticObject_ && !c->isTrigger) return nullptr;
+    return c->attachedRigidbody();
+  };
   im.raw.clear();
   uint64_t seq = 0;
   int manifolds = im.dispatcher.getNumManifolds();
@@ -675,8 +684,8 @@ void PhysicsWorld::DispatchContacts() {
       ++j;
     }
     rec.count = static_cast<uint32_t>(im.points.size()) - rec.first;
-    Rigidbody* ra = rec.a->attachedRigidbody();
-    Rigidbody* rbb = rec.b->attachedRigidbody();
+    Rigidbody* ra = bodyOf(rec.a.Get());
+    Rigidbody* rbb = bodyOf(rec.b.Get());
     // Impact speeds: the bodies' velocities going into the step, before the solver
     // resolved the contact (afterwards two bodies that met are moving together).
     auto impactVelocity = [](Rigidbody* r) { return !r ? Vec3() : r->isKinematic ? r->velocity() : r->preStepVelocity_; };
@@ -696,7 +705,7 @@ void PhysicsWorld::DispatchContacts() {
       col.thisCollider = self;
       col.collider = other;
       col.gameObject = &other->gameObject();
-      col.rigidbody = other->attachedRigidbody();
+      col.rigidbody = bodyOf(other);
       Vec3 vs = side == 0 ? rec.velA : rec.velB;
       Vec3 vo = side == 0 ? rec.velB : rec.velA;
       col.relativeVelocity = vo - vs;
@@ -716,7 +725,7 @@ void PhysicsWorld::DispatchContacts() {
       int kind = rec.trigger ? (ended ? 5 : (began ? 3 : 4)) : (ended ? 2 : (began ? 0 : 1));
       GameObject& go = self->gameObject();
       Deliver(world_, go, kind, col, other);
-      Rigidbody* body = self->attachedRigidbody();
+      Rigidbody* body = bodyOf(self);
       if (body && &body->gameObject() != &go && !body->IsDestroyRequested()) {
         if (!rec.a || !rec.b) return;
         Deliver(world_, body->gameObject(), kind, col, other);
@@ -832,7 +841,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit
   RayCallback cb;
   cb.mask = mask;
   cb.triggers = triggers;
-  impl_->world.rayTest(from, to, cb);
+  rayshapes::RayTest(impl_->world, from, to, cb);
   if (!cb.best.obj) return false;
   BodyProxy* p = ProxyOf(cb.best.obj);
   hit.distance = cb.best.fraction * len;
@@ -853,7 +862,7 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
   cb.mask = mask;
   cb.triggers = triggers;
   cb.all = true;
-  impl_->world.rayTest(ToBt(origin), ToBt(origin + d * len), cb);
+  rayshapes::RayTest(impl_->world, ToBt(origin), ToBt(origin + d * len), cb);
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
   for (auto& h : cb.hits) {
     BodyProxy* p = ProxyOf(h.obj);
