@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Application.h"
@@ -57,7 +58,7 @@ struct MatchRecord {
   double durationS = 0;
   uint64_t nanEvents = 0;
   uint64_t planeViolations = 0;
-  double aliveTime = 0, uprightTime = 0, groundTime = 0, uprightGroundTime = 0;
+  double aliveTime = 0, uprightTime = 0, posedTime = 0, groundTime = 0, uprightGroundTime = 0;
   int fallsOffScreen = 0;
   int64_t coinsEarned = 0, expEarned = 0;
   double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
@@ -130,6 +131,22 @@ class Autopilot {
     float want = 0;
     if (std::fabs(goal.z) > keep) want = goal.z > 0 ? 1.0f : -1.0f;
     else if (armed && std::fabs(to.z) < 1.5f) want = to.z > 0 ? -1.0f : 1.0f;
+    // Under a ledge with the goal up on it: out from under it first, as a player would,
+    // rather than jumping into its underside (which flips a stickman over).
+    const bool goalAbove = goal.y > 1.2f;
+    if (goalAbove && me->isGrounded && dodge_ == 0 && Roofed(*me, 0)) {
+      for (float off : {1.2f, 2.4f, 3.6f}) {
+        const float toward = goal.z >= 0 ? 1.0f : -1.0f;
+        if (!Roofed(*me, toward * off)) { dodge_ = toward; break; }
+        if (!Roofed(*me, -toward * off)) { dodge_ = -toward; break; }
+      }
+      dodgeClock_ = 1.2f;
+    }
+    if (dodge_ != 0) {
+      dodgeClock_ -= dt;
+      if (dodgeClock_ <= 0 || !goalAbove || !Roofed(*me, 0)) dodge_ = 0;
+      else want = dodge_;
+    }
     Hold(left_, want > 0);
     Hold(right_, want < 0);
     // Stuck against something while running: jump over it.
@@ -137,9 +154,9 @@ class Autopilot {
     else stuck_ = 0;
     if (think_ <= 0) {
       think_ = rnd_.Range(0.25f, 0.6f);
-      bool goalAbove = goal.y > 1.2f;
       bool walled = me->sinceWall < 0.2f || stuck_ > 0.3f;
-      if ((goalAbove || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
+      bool roofed = Roofed(*me, 0);
+      if (((goalAbove && !roofed) || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
       if (stuck_ > 0.3f) stuck_ = 0;
     }
     // Attack: hold for a while with a weapon, tap when close unarmed.
@@ -182,6 +199,14 @@ class Autopilot {
     }
     return best;
   }
+  // Something solid within a jump's height above the head, `dz` along the floor from it.
+  static bool Roofed(CharacterInformation& me, float dz) {
+    if (!me.headTransform) return false;
+    Vec3 from = me.headTransform->position() + Vec3(0, 0.35f, dz);
+    RaycastHit hit;
+    return me.world().physics().Raycast(from, Vec3::Up(), hit, 2.2f, LayerMask::Everything(), TriggerQuery::Ignore) &&
+           hit.collider && hit.collider->gameObject().CompareTag("Ground");
+  }
   void Hold(ControlId c, bool down) {
     if (down) in_.Press(c, kAutopilotSource);
     else in_.Release(c, kAutopilotSource);
@@ -189,7 +214,7 @@ class Autopilot {
   Input& in_;
   Random rnd_;
   ControlId left_, right_, jump_, attack_, throw_;
-  float think_ = 0, attackClock_ = 0, stuck_ = 0;
+  float think_ = 0, attackClock_ = 0, stuck_ = 0, dodge_ = 0, dodgeClock_ = 0;
   bool holdAttack_ = false;
 };
 
@@ -208,6 +233,7 @@ ordered_json ToJson(const MatchRecord& m) {
   j["nan_events"] = m.nanEvents;
   j["plane_violations"] = m.planeViolations;
   j["player_upright_fraction"] = m.aliveTime > 0 ? std::round(m.uprightTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
+  j["player_posed_fraction"] = m.aliveTime > 0 ? std::round(m.posedTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
   j["player_upright_fraction_on_ground"] =
       m.groundTime > 0 ? std::round(m.uprightGroundTime / m.groundTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
@@ -243,6 +269,19 @@ float HeadAboveLowestPart(const CharacterInformation& c) {
     if (rb) lowest = std::min(lowest, rb->transform().position().y);
   }
   return c.headTransform->position().y - lowest;
+}
+
+// How far the head is above the first thing under it that is not its own body (far when
+// nothing is).
+float HeadAboveSurface(const CharacterInformation& c, std::vector<RaycastHit>& hits) {
+  if (!c.headTransform) return 0;
+  c.world().physics().RaycastAll(c.headTransform->position(), Vec3::Down(), hits, 50.0f, LayerMask::Everything(),
+                                 TriggerQuery::Ignore);
+  for (const RaycastHit& h : hits) {
+    if (h.rigidbody && std::find(c.rigidbodies.begin(), c.rigidbodies.end(), h.rigidbody) != c.rigidbodies.end()) continue;
+    return h.distance;
+  }
+  return 50.0f;
 }
 
 // Counts non-finite bodies and fighters that left the play plane after a frame.
@@ -291,6 +330,8 @@ int Run(Application& app, const Options& opt) {
     MatchRecord rec;
     rec.level = UserData::CurrentPlayingLevel();
     q->Play();
+    // The points this level asks for (a win raises the level before the match is recorded).
+    rec.targetPoint = q->targetPoint();
     // Upright: the head at least 0.7 of its standing height above the body's lowest part,
     // wherever the stickman is (on a platform, on someone, in the air).
     float standingSpan = q->mainPlayer() ? HeadAboveLowestPart(*q->mainPlayer()) : 1.0f;
@@ -317,6 +358,7 @@ int Run(Application& app, const Options& opt) {
           }
         });
     bool revivalTaken = false;
+    std::vector<RaycastHit> hits;
     double matchTime = 0;
     const double limit = opt.maxMinutes * 60.0;
     bool ended = false;
@@ -344,13 +386,18 @@ int Run(Application& app, const Options& opt) {
       CheckHealth(*q, rec);
       if (CharacterInformation* me = q->mainPlayer(); me && me->isAlive && !me->freeze) {
         rec.aliveTime += dt;
-        bool upright = HeadAboveLowestPart(*me) > 0.7f * standingSpan;
+        // Upright: the head at least 0.7 of its standing height above what is under it.
+        // Flung through the air by a spring or a blast, it is upright by that measure
+        // however it turns; the stricter share below asks for the head over the body's
+        // lowest part as well, which only a stickman that keeps its pose meets.
+        const bool posed = HeadAboveLowestPart(*me) > 0.7f * standingSpan;
+        const bool upright = posed || HeadAboveSurface(*me, hits) > 0.7f * standingSpan;
         if (upright) rec.uprightTime += dt;
-        // The same share counting only the time it touches the ground (springs, blows and
-        // falls throw it through the air, where nothing can stand).
+        if (posed) rec.posedTime += dt;
+        // The strict share counting only the time it touches the ground.
         if (me->sinceGrounded < 0.3f) {
           rec.groundTime += dt;
-          if (upright) rec.uprightGroundTime += dt;
+          if (posed) rec.uprightGroundTime += dt;
         }
       }
       if (auto* end = EndGameUI::gInstance(); end && end->isShowing) {
@@ -396,7 +443,6 @@ int Run(Application& app, const Options& opt) {
     rec.waves = q->wavesStarted();
     rec.revivals = q->revivalsDone();
     rec.points = q->currentPoint;
-    rec.targetPoint = q->targetPoint();
     rec.durationS = matchTime;
     rec.nanEvents += w.physics().nanEvents() - nanBase;
     nanBase = w.physics().nanEvents();
