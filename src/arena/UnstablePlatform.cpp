@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "match/GameLayers.h"
+#include "weapons/Bullet.h"
 
 namespace rb {
 
@@ -22,11 +23,9 @@ void UnstablePlatf::OnEnable() {
 namespace {
 bool IsBullet(const Collision& c) {
   if (c.gameObject && c.gameObject->layer() == gamelayers::kProjectile) return true;
+  // Any kind of round: bouncing, counting, exploding and grenades are rounds too.
   for (GameObject* g : {c.gameObject, c.rigidbody ? &c.rigidbody->gameObject() : nullptr}) {
-    if (!g) continue;
-    for (const auto& comp : g->components()) {
-      if (comp->TypeName() == "Bullet") return true;
-    }
+    if (g && g->GetComponent<Bullet>()) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "arena/CameraShakeController.h"
+#include "arena/UnstablePlatform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -129,6 +130,11 @@ void Bullet::CheckForCollisions() {
 }
 
 void Bullet::HandleContact(Collider* collider, const Vec3& direction) {
+  // Rounds that fly by sweeps touch nothing physically: a falling platform learns of the hit
+  // here.
+  if (collider) {
+    if (auto* platform = collider->gameObject().GetComponentInParent<FallingPlatformBase>()) platform->OnBulletHit();
+  }
   TryDoDamage(collider, direction);
   DamageAOE(direction);
   StopProjectile(collider);

@@ -3,6 +3,7 @@
 // the play plane, the hit effect's turn, and the kinds that explode, bounce and speed up.
 #include <cmath>
 
+#include "arena/UnstablePlatform.h"
 #include "weapons/BulletKinds.h"
 #include "weapons/BulletManager.h"
 #include "weapons/Explosion.h"
@@ -173,6 +174,28 @@ TEST_F(Projectiles, BouncingOneKeepsItsSpeedAndHitsByTouch) {
   RunSeconds(1.0f);
   EXPECT_TRUE(b.stop) << "touching a stickman is a hit";
   EXPECT_LT(victim.characterHealth->currentHealth, victim.characterHealth->maxHealth);
+}
+
+// A falling platform drops when any round strikes it: rounds that fly by sweeps and touch
+// nothing, and bouncing ones that touch it physically.
+TEST_F(Projectiles, ARoundThatStrikesAFallingPlatformMakesItFall) {
+  for (ProjectileKind kind : {ProjectileKind::Bullet, ProjectileKind::Bounce}) {
+    GameObject& g = w->CreateObject("falling");
+    g.transform().SetPosition({0, 1, 4});
+    g.tag = "Ground";
+    g.AddComponent<BoxCollider>().size = {2, 3, 0.5f};
+    g.AddComponent<Rigidbody>().constraints = kFreezePositionX | kFreezeRotation;
+    auto& platform = g.AddComponent<UnstablePlatf>();
+    Steps(1);
+    ProjectileDef d = Plain(30);
+    d.kind = kind;
+    d.radius = 0.1f;
+    Fire(d, {0, 1, 0}, {0, 0, 1});
+    RunSeconds(1.2f);
+    EXPECT_FALSE(platform.body->isKinematic) << static_cast<int>(kind);
+    w->Destroy(&g);
+    Steps(1);
+  }
 }
 
 TEST_F(Projectiles, AcceleratingOneSpeedsUpToItsLimit) {
