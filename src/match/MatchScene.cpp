@@ -6,7 +6,7 @@
 #include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "progression/DataLoader.h"
-#include "progression/GameManager.h"
+#include "match/LoadSingletonScriptableObject.h"
 #include "match/GameLayers.h"
 #include "match/QuickModeController.h"
 #include "ui/UIGamePad.h"
@@ -27,8 +27,8 @@ void Build(World& w) {
   arena::BuildArenaScene(w);
 
   // The game's data comes first: every other controller reads it.
-  SingletonScriptableObject<GameManager>::LoadFromResources();
   GameObject& controllers = w.CreateObject("Controllers");
+  controllers.AddComponent<LoadSingletonScriptableObject>();
   controllers.AddComponent<DataLoader>();
   controllers.AddComponent<GameController>();
   auto& match = controllers.AddComponent<QuickModeController>();

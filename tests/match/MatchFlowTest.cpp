@@ -13,8 +13,10 @@
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
 #include "match/GameController.h"
+#include "match/LoadSingletonScriptableObject.h"
 #include "match/MatchScene.h"
 #include "match/QuickModeController.h"
+#include "meta/missions/MissionData.h"
 #include "progression/GameManager.h"
 #include "progression/PlayerParameterManager.h"
 #include "progression/UserData.h"
@@ -74,6 +76,17 @@ struct MatchFlow : ::testing::Test {
     who->characterHealth->TakeDamage(d, by, nullptr);
   }
 };
+
+TEST_F(MatchFlow, TheSceneLoadsTheRegistryAndTheMissionsBeforeAnythingAsks) {
+  SingletonScriptableObject<GameManager>::Unload();
+  SingletonScriptableObject<MissionData>::Unload();
+  world = std::make_unique<World>();
+  GameObject& g = world->CreateObject("Data");
+  g.AddComponent<LoadSingletonScriptableObject>();
+  EXPECT_TRUE(SingletonScriptableObject<GameManager>::IsLoaded());
+  EXPECT_TRUE(SingletonScriptableObject<MissionData>::IsLoaded());
+  ASSERT_NE(MissionData::Instance(), nullptr);
+}
 
 TEST_F(MatchFlow, TargetPointFollowsTheCurveAndLevel) {
   Open(1);

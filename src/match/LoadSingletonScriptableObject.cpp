@@ -1,0 +1,14 @@
+#include "match/LoadSingletonScriptableObject.h"
+
+#include "core/Singleton.h"
+#include "meta/missions/MissionData.h"
+#include "progression/GameManager.h"
+
+namespace rb {
+
+void LoadSingletonScriptableObject::OnCreate() {
+  SingletonScriptableObject<GameManager>::LoadFromResources();
+  SingletonScriptableObject<MissionData>::LoadFromResources();
+}
+
+}  // namespace rb
