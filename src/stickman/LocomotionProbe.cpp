@@ -156,10 +156,10 @@ RunLeg RunOnce(const StickmanDef& def, int runSteps) {
     s.step->PlayRunAnimation();
     s.movement->Move(-1);  // towards screen right
   };
+  RunLeg leg;
   s.Steps(runSteps, run);
   float zStart = s.Hip();
   s.Steps(30, run);
-  RunLeg leg;
   leg.speed = (zStart - s.Hip()) / 0.5f;
   leg.reversalsPerS = (s.step->reversals() - reversals0) / ((runSteps + 30) * kDt);
   leg.upright = s.Upright();
@@ -172,13 +172,34 @@ RunLeg RunOnce(const StickmanDef& def, int runSteps) {
   return leg;
 }
 
+// Seconds from the first step of a run the way it faces until it covers 2 H/s (measured
+// over a tenth of a second); turning round first is the turn scenario's business. Reported
+// beside the run's figures (about 0.55 s with today's tuning, against half a second wanted).
+float UpToSpeed(const StickmanDef& def) {
+  Stage s(def);
+  s.Steps(60);
+  const float ahead = s.Facing() < 0 ? -1.0f : 1.0f;  // Move's sign for the way it faces
+  float recent[7];
+  for (float& z : recent) z = s.Hip();
+  float reached = -1;
+  s.Steps(90, [&](int i) {
+    s.step->PlayRunAnimation();
+    s.movement->Move(ahead);
+    recent[i % 7] = s.Hip();
+    const float over = std::fabs(recent[i % 7] - recent[(i + 1) % 7]) / (6 * kDt);
+    if (reached < 0 && i >= 6 && over >= 2.0f * s.height) reached = (i + 1) * kDt;
+  });
+  return reached < 0 ? 9.0f : reached;
+}
+
 ScenarioResult Run(const StickmanDef& def) {
   // Stopping depends on which foot is down when the stick is let go: three runs of
   // different lengths, the typical and the slowest stop count.
   const StickmanDef* d = &def;
   RunLeg legs[3] = {RunOnce(*d, 150), RunOnce(*d, 180), RunOnce(*d, 213)};
-  const float height = 1.8f;
+  const float height = def.height;
   float meanStop = 0, maxStop = 0;
+  const float upToSpeed = UpToSpeed(def);
   bool allStopped = true, upright = true, facesRight = true;
   for (const RunLeg& l : legs) {
     allStopped = allStopped && l.stopTime >= 0;
@@ -191,13 +212,14 @@ ScenarioResult Run(const StickmanDef& def) {
   ScenarioResult r{"run", {}, false};
   r.numbers["speed_h_per_s"] = Round3(main.speed / height);
   r.numbers["reversals_per_s"] = Round3(main.reversalsPerS);
+  r.numbers["up_to_speed_s"] = Round3(upToSpeed);
   r.numbers["stop_time_s"] = Round3(meanStop);
   r.numbers["slowest_stop_s"] = Round3(maxStop);
   r.numbers["distance_h"] = Round3(main.distance / height);
   r.numbers["upright_while_running"] = upright;
   r.numbers["faces_right"] = facesRight;
-  r.pass = main.speed >= 2.0f * height && main.reversalsPerS >= 2.0f && allStopped && meanStop <= 0.5f &&
-           maxStop <= 0.8f && upright && facesRight;
+  r.pass = main.speed >= 2.0f * height && main.reversalsPerS >= 2.0f && allStopped &&
+           maxStop <= 0.5f && upright && facesRight;
   return r;
 }
 
@@ -222,7 +244,7 @@ ScenarioResult Jump(const StickmanDef& def) {
 // `push`: the speed a blow gives the head (the body's other parts in proportion to their
 // height, so it topples), along +z or -z; 0 drops the stickman from three heights up.
 ScenarioResult Recover(const StickmanDef& def, const char* name, float push) {
-  Stage s(def, push != 0 ? Vec3() : Vec3(0, 3 * 1.8f, 0));
+  Stage s(def, push != 0 ? Vec3() : Vec3(0, 3 * def.height, 0));
   float flat = 1e9f;
   if (push != 0) {
     // A blow that throws it over: the body goes slack for a moment, as a stunned fighter
@@ -230,7 +252,7 @@ ScenarioResult Recover(const StickmanDef& def, const char* name, float push) {
     s.Steps(60);
     for (Rigidbody* rb : s.info->rigidbodies) {
       float up = rb->transform().position().y;
-      rb->AddForce(Vec3(0, 0, push * up / 1.8f), ForceMode::VelocityChange);
+      rb->AddForce(Vec3(0, 0, push * up / def.height), ForceMode::VelocityChange);
     }
     s.info->isFallen = -1.0f;
   }
