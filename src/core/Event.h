@@ -41,14 +41,20 @@ class Event {
   bool Empty() const { return Count() == 0; }
 
   void Invoke(Args... args) {
-    ++raising_;
+    // Ends the raise also when a listener throws, so later removals still free their slots.
+    struct Raise {
+      Event& e;
+      explicit Raise(Event& ev) : e(ev) { ++e.raising_; }
+      ~Raise() {
+        if (--e.raising_ == 0 && e.dirty_) e.Compact();
+      }
+    } raise(*this);
     size_t n = entries_.size();  // listeners added during the raise wait for the next one
     for (size_t i = 0; i < n; ++i) {
       if (entries_[i].id == 0) continue;
       Handler h = entries_[i].fn;  // copy: the handler may remove itself
       h(args...);
     }
-    if (--raising_ == 0 && dirty_) Compact();
   }
   void operator()(Args... args) { Invoke(args...); }
 

@@ -360,3 +360,80 @@ TEST_F(PhysicsFixture, SameInputsGiveTheSameWorld) {
   };
   EXPECT_EQ(run(), run());
 }
+
+TEST_F(PhysicsFixture, SweepsAndBoxesHonourMasksToo) {
+  layers::SetName(8, "Target");
+  physics.SetGravity({0, 0, 0});
+  Rigidbody& near = Ball({0, 0, 2}, 1, 0.5f, "near");
+  Rigidbody& far = Ball({0, 0, 5}, 1, 0.5f, "far");
+  far.gameObject().SetLayer(8);
+  Steps(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics.SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.rigidbody, &near);
+  EXPECT_NEAR(hit.distance, 1.2f, 0.05f);
+  std::vector<Collider*> found;
+  const LayerMask onlyTarget(1u << 8);
+  EXPECT_EQ(physics.OverlapBox({0, 0, 3.5f}, {0.1f, 0.1f, 1.1f}, Quat::Identity(), found, onlyTarget), 1);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0]->attachedRigidbody(), &far);
+  EXPECT_EQ(physics.OverlapBox({0, 0, 3.5f}, {0.1f, 0.1f, 1.1f}, Quat::Identity(), found, LayerMask::Nothing()), 0);
+}
+
+// An off-centre push both moves and spins; a steady force adds up over the steps.
+TEST_F(PhysicsFixture, PushesAtAPointAndSteadyForces) {
+  physics.SetGravity({0, 0, 0});
+  Rigidbody& ball = Ball({0, 0, 0}, 2.0f, 0.5f);
+  Steps(1);
+  ball.AddForceAtPosition({0, 0, 4}, {0, 0.5f, 0}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_NEAR(ball.velocity().z, 2.0f, 1e-3f);
+  EXPECT_GT(ball.angularVelocity().x, 0.5f) << "a push above the centre along +z turns it about +x";
+  ball.SetVelocity({});
+  ball.SetAngularVelocity({});
+  ball.AddForceAtPosition({0, 0, 4}, ball.transform().position(), ForceMode::Impulse);
+  Steps(1);
+  EXPECT_NEAR(ball.angularVelocity().Length(), 0.0f, 1e-4f) << "through the centre it only moves";
+
+  Rigidbody& pushed = Ball({5, 0, 0}, 1.0f);
+  auto& steady = pushed.gameObject().AddComponent<ConstantForce>();
+  steady.force = {0, 0, 3};
+  Steps(60);
+  EXPECT_NEAR(pushed.velocity().z, 3.0f, 0.1f);
+}
+
+namespace {
+struct TriggerLog : Component {
+  std::vector<std::string> events;
+  void OnTriggerBegin(Collider& other) override { events.push_back("begin:" + other.gameObject().name); }
+  void OnTriggerExit(Collider& other) override { events.push_back("exit:" + other.gameObject().name); }
+};
+}  // namespace
+
+// A trigger lets a body through and reports it coming in and going out; a fixed joint keeps
+// two bodies together as one.
+TEST_F(PhysicsFixture, TriggersLetBodiesThroughAndFixedJointsHold) {
+  physics.SetGravity({0, -9.81f, 0});
+  GameObject& zone = world.CreateObject("zone");
+  zone.transform().SetPosition({0, 0, 0});
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.size = {2, 1, 2};
+  box.isTrigger = true;
+  auto& log = zone.AddComponent<TriggerLog>();
+  Rigidbody& ball = Ball({0, 2, 0}, 1, 0.2f, "ball");
+  Steps(90);
+  EXPECT_LT(ball.transform().position().y, -1.5f) << "it fell through";
+  ASSERT_EQ(log.events.size(), 2u);
+  EXPECT_EQ(log.events[0], "begin:ball");
+  EXPECT_EQ(log.events[1], "exit:ball");
+
+  physics.SetGravity({0, 0, 0});
+  Rigidbody& a = Ball({10, 0, 0}, 1, 0.2f, "a");
+  Rigidbody& b = Ball({10, 0, 1}, 1, 0.2f, "b");
+  a.gameObject().AddComponent<FixedJoint>().connectedBody = &b;
+  Steps(1);
+  a.AddForce({0, 3, 0}, ForceMode::VelocityChange);
+  Steps(60);
+  EXPECT_GT(b.transform().position().y, 1.0f) << "the other body came along";
+  EXPECT_NEAR(Vec3::Distance(a.transform().position(), b.transform().position()), 1.0f, 0.05f);
+}
