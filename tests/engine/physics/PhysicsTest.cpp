@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -41,6 +42,17 @@ struct PhysicsFixture : ::testing::Test {
   }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) world.Step(kDt);
+  }
+  // Two balls ahead along +z, weightless: "near" at 2 on the default layer, "far" at 5 on
+  // layer 8 ("Target").
+  std::pair<Rigidbody*, Rigidbody*> NearAndFarTarget() {
+    layers::SetName(8, "Target");
+    physics.SetGravity({0, 0, 0});
+    Rigidbody& near = Ball({0, 0, 2}, 1, 0.5f, "near");
+    Rigidbody& far = Ball({0, 0, 5}, 1, 0.5f, "far");
+    far.gameObject().SetLayer(8);
+    Steps(1);
+    return {&near, &far};
   }
 };
 
@@ -129,20 +141,15 @@ TEST_F(PhysicsFixture, LayerChangeEndsContactsAlreadyFound) {
 }
 
 TEST_F(PhysicsFixture, QueriesHonourLayerMasks) {
-  layers::SetName(8, "Target");
-  physics.SetGravity({0, 0, 0});
-  Rigidbody& near = Ball({0, 0, 2}, 1, 0.5f, "near");
-  Rigidbody& far = Ball({0, 0, 5}, 1, 0.5f, "far");
-  far.gameObject().SetLayer(8);
-  Steps(1);
+  auto [near, far] = NearAndFarTarget();
   LayerMask onlyTarget(1u << 8);
   RaycastHit hit;
   ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100));
-  EXPECT_EQ(&hit.collider->gameObject(), &near.gameObject());
+  EXPECT_EQ(&hit.collider->gameObject(), &near->gameObject());
   EXPECT_NEAR(hit.distance, 1.5f, 0.02f);
   EXPECT_NEAR(hit.normal.z, -1, 0.01f);
   ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, onlyTarget));
-  EXPECT_EQ(&hit.collider->gameObject(), &far.gameObject());
+  EXPECT_EQ(&hit.collider->gameObject(), &far->gameObject());
   EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 1.0f));
 
   ASSERT_TRUE(physics.SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 100, onlyTarget));
@@ -362,21 +369,16 @@ TEST_F(PhysicsFixture, SameInputsGiveTheSameWorld) {
 }
 
 TEST_F(PhysicsFixture, SweepsAndBoxesHonourMasksToo) {
-  layers::SetName(8, "Target");
-  physics.SetGravity({0, 0, 0});
-  Rigidbody& near = Ball({0, 0, 2}, 1, 0.5f, "near");
-  Rigidbody& far = Ball({0, 0, 5}, 1, 0.5f, "far");
-  far.gameObject().SetLayer(8);
-  Steps(1);
+  auto [near, far] = NearAndFarTarget();
   RaycastHit hit;
   ASSERT_TRUE(physics.SphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, hit, 100));
-  EXPECT_EQ(hit.rigidbody, &near);
+  EXPECT_EQ(hit.rigidbody, near);
   EXPECT_NEAR(hit.distance, 1.2f, 0.05f);
   std::vector<Collider*> found;
   const LayerMask onlyTarget(1u << 8);
   EXPECT_EQ(physics.OverlapBox({0, 0, 3.5f}, {0.1f, 0.1f, 1.1f}, Quat::Identity(), found, onlyTarget), 1);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0]->attachedRigidbody(), &far);
+  EXPECT_EQ(found[0]->attachedRigidbody(), far);
   EXPECT_EQ(physics.OverlapBox({0, 0, 3.5f}, {0.1f, 0.1f, 1.1f}, Quat::Identity(), found, LayerMask::Nothing()), 0);
 }
 
