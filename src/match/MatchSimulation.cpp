@@ -25,6 +25,8 @@
 #include "match/EndGameFlow.h"
 #include "meta/missions/MissionManager.h"
 #include "match/MatchScene.h"
+#include "progression/GameManager.h"
+#include "progression/PowerUpData.h"
 #include "progression/UserData.h"
 #include "match/QuickModeController.h"
 #include "stickman/CharacterFighting.h"
@@ -58,6 +60,7 @@ struct MatchRecord {
   double durationS = 0;
   uint64_t nanEvents = 0;
   uint64_t planeViolations = 0;
+  int powerUpsUsed = 0;
   double aliveTime = 0, uprightTime = 0, posedTime = 0, groundTime = 0, uprightGroundTime = 0;
   int fallsOffScreen = 0;
   int64_t coinsEarned = 0, expEarned = 0;
@@ -80,10 +83,13 @@ class Autopilot {
     jump_ = in.Find(controls::kJump);
     attack_ = in.Find(controls::kAttack);
     throw_ = in.Find(controls::kThrow);
+    for (int i = 0; i < 3; ++i) powerUp_[i] = in.Find(controls::kPowerUp[i]);
   }
 
   void Release() {
-    for (ControlId c : {left_, right_, jump_, attack_, throw_}) in_.Release(c, kAutopilotSource);
+    for (ControlId c : {left_, right_, jump_, attack_, throw_, powerUp_[0], powerUp_[1], powerUp_[2]}) {
+      in_.Release(c, kAutopilotSource);
+    }
     holdAttack_ = false;
   }
 
@@ -93,6 +99,7 @@ class Autopilot {
     // Taps from the last frame end now.
     in_.Release(jump_, kAutopilotSource);
     in_.Release(throw_, kAutopilotSource);
+    for (ControlId c : powerUp_) in_.Release(c, kAutopilotSource);
     if (!me || !me->isAlive || !ic || !ic->canControl) {
       Release();
       return;
@@ -179,6 +186,7 @@ class Autopilot {
     }
     // An empty weapon is thrown at the target.
     if (armed && me->characterFighting->GetWeaponCurrentAmmo() <= 0) in_.Press(throw_, kAutopilotSource);
+    UsePowerUps(q, *me, mine, dt);
   }
 
  private:
@@ -199,6 +207,33 @@ class Autopilot {
     }
     return best;
   }
+  // The power-ups as a player would spend them, each at most every eight seconds while it
+  // has charges: heal when badly hurt, the shield when hurt with an enemy close, the freeze
+  // when two enemies are close at once.
+  void UsePowerUps(QuickModeController& q, CharacterInformation& me, const Vec3& mine, float dt) {
+    powerUpClock_ -= dt;
+    if (powerUpClock_ > 0 || !me.characterHealth) return;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    const float health = me.characterHealth->maxHealth > 0
+                             ? me.characterHealth->currentHealth / me.characterHealth->maxHealth
+                             : 1.0f;
+    int close = 0;
+    for (CharacterInformation* e : q.enemys()) {
+      if (e && e->isAlive && Vec3::Distance(mine, e->GetPlayerPosition()) < 4.0f) ++close;
+    }
+    for (int i = 0; i < 3; ++i) {
+      PowerUpData* p = gm->GetPowerUpData(i);
+      if (!p || p->Amount() <= 0) continue;
+      const bool want = (p->type == PowerUpType::Heal && health < 0.35f) ||
+                        (p->type == PowerUpType::Immortal && health < 0.6f && close > 0) ||
+                        (p->type == PowerUpType::Freeze && close >= 2);
+      if (!want) continue;
+      in_.Press(powerUp_[i], kAutopilotSource);
+      powerUpClock_ = 8.0f;
+      return;
+    }
+  }
   // Something solid within a jump's height above the head, `dz` along the floor from it.
   static bool Roofed(CharacterInformation& me, float dz) {
     if (!me.headTransform) return false;
@@ -213,8 +248,8 @@ class Autopilot {
   }
   Input& in_;
   Random rnd_;
-  ControlId left_, right_, jump_, attack_, throw_;
-  float think_ = 0, attackClock_ = 0, stuck_ = 0, dodge_ = 0, dodgeClock_ = 0;
+  ControlId left_, right_, jump_, attack_, throw_, powerUp_[3];
+  float think_ = 0, attackClock_ = 0, stuck_ = 0, dodge_ = 0, dodgeClock_ = 0, powerUpClock_ = 0;
   bool holdAttack_ = false;
 };
 
@@ -233,6 +268,7 @@ ordered_json ToJson(const MatchRecord& m) {
   j["nan_events"] = m.nanEvents;
   j["plane_violations"] = m.planeViolations;
   j["player_upright_fraction"] = m.aliveTime > 0 ? std::round(m.uprightTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
+  j["power_ups_used"] = m.powerUpsUsed;
   j["player_posed_fraction"] = m.aliveTime > 0 ? std::round(m.posedTime / m.aliveTime * 1000.0) / 1000.0 : 0.0;
   j["player_upright_fraction_on_ground"] =
       m.groundTime > 0 ? std::round(m.uprightGroundTime / m.groundTime * 1000.0) / 1000.0 : 0.0;
@@ -357,6 +393,10 @@ int Run(Application& app, const Options& opt) {
             if (killer && killer == q->mainPlayer()) ++rec.playerKills;
           }
         });
+    EventSubscription<> powerUps;
+    if (InputController* ic = InputController::gInstance()) {
+      powerUps = EventSubscription<>(ic->onUsePowerUp, [&rec] { ++rec.powerUpsUsed; });
+    }
     bool revivalTaken = false;
     std::vector<RaycastHit> hits;
     double matchTime = 0;
