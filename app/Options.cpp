@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "arena/MapPreview.h"
+#include "ui/GameControls.h"
 
 namespace ragbrawl {
 
@@ -147,6 +148,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.offline = true;
     } else if (a == "--quick-match") {
       o.quickMatch = true;
+    } else if (a == "--controls") {
+      const std::string* v = value("--controls");
+      if (!v) return std::nullopt;
+      rb::GameControls::MoveStyle style;
+      if (!rb::GameControls::ParseMoveStyle(*v, style)) {
+        error = "--controls wants stick, arrows or auto, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.controls = *v;
     } else if (a == "--demo") {
       const std::string* v = value("--demo");
       if (!v) return std::nullopt;
@@ -179,6 +189,8 @@ Options:
   --demo NAME          open a demo scene instead of the game: physics
   --map STYLE:ID       show one arena on its own, its pieces running (e.g. 2:1)
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
+  --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
+                       touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them
   --level L            the level to play (default: the profile's)
   --report FILE        where --sim-matches writes its JSON report

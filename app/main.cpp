@@ -25,6 +25,7 @@
 #include "stickman/InputController.h"
 #include "stickman/LocomotionProbe.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/GameControls.h"
 
 using namespace rb;
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  GameControls::ParseMoveStyle(opt->controls, GameControls::preferredMoveStyle);
   Random::Global().Seed(opt->seed);
   Random::Cosmetic().Seed(opt->seed * 7919 + 1);
   std::string dataDir = opt->dataDir.empty() ? DefaultDataDir() : opt->dataDir;

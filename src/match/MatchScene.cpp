@@ -9,10 +9,11 @@
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/GameLayers.h"
 #include "match/QuickModeController.h"
-#include "ui/UIGamePad.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/GameControls.h"
+#include "ui/HideButtonIngame.h"
 #include "ui/MatchScreens.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
@@ -49,7 +50,8 @@ void Build(World& w) {
   ui.AddComponent<RevivalUI_Rewarded>();
   endgame::Wire(ui.AddComponent<EndGameUI>());
   ui.AddComponent<IngameHud>().order = 0;
-  ui.AddComponent<UIGamePad>().order = 2;
+  ui.AddComponent<GameControls>().order = 2;
+  ui.AddComponent<HideButtonIngame>();
   ui.AddComponent<ShowDamageOverlay>().order = 1;
   ui.AddComponent<MatchScreensOverlay>().order = 10;
 }

@@ -3,266 +3,99 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/Input.h"
-#include "engine/render/Canvas.h"
-#include "engine/runtime/Services.h"
-#include "stickman/InputController.h"
-#include "ui/UIController.h"
-#include "ui/Widgets.h"
-
 namespace rb {
 
 namespace {
 
-constexpr Color kFill = Color(1, 1, 1, 0.16f);
-constexpr Color kFillHeld = Color(1, 1, 1, 0.34f);
-constexpr Color kRing = Color(1, 1, 1, 0.5f);
-constexpr Color kIcon = Color(1, 1, 1, 0.9f);
+constexpr UISprite kResting{Color(1, 1, 1, 0.5f), 1.0f};
+constexpr UISprite kLit{Color(1, 1, 1, 1), 0.8f};
 
-void Triangle(Canvas& c, Vec2 a, Vec2 b, Vec2 d, Color col) {
-  const Vec2 pts[3] = {a, b, d};
-  c.FillPolygon(pts, col);
-}
-
-void DrawIcon(Canvas& c, UIGamePad::Icon icon, Vec2 o, float r, float alpha) {
-  Color ic = kIcon;
-  ic.a *= alpha;
-  const float k = r * 0.42f;
-  switch (icon) {
-    case UIGamePad::Icon::Left:
-      Triangle(c, {o.x - k, o.y}, {o.x + k * 0.7f, o.y - k}, {o.x + k * 0.7f, o.y + k}, ic);
-      break;
-    case UIGamePad::Icon::Right:
-      Triangle(c, {o.x + k, o.y}, {o.x - k * 0.7f, o.y - k}, {o.x - k * 0.7f, o.y + k}, ic);
-      break;
-    case UIGamePad::Icon::Jump: {
-      const Vec2 a[3] = {{o.x - k, o.y + k * 0.2f}, {o.x, o.y - k * 0.75f}, {o.x + k, o.y + k * 0.2f}};
-      c.Polyline(a, r * 0.16f, ic);
-      const Vec2 b[3] = {{o.x - k, o.y + k * 0.9f}, {o.x, o.y}, {o.x + k, o.y + k * 0.9f}};
-      c.Polyline(b, r * 0.16f, ic);
-      break;
-    }
-    case UIGamePad::Icon::Attack: {
-      // A burst: the impact of a blow.
-      Vec2 pts[16];
-      for (int i = 0; i < 16; ++i) {
-        float a = static_cast<float>(i) * 3.14159265f / 8.0f;
-        float rr = (i % 2 == 0) ? k * 1.1f : k * 0.5f;
-        pts[i] = {o.x + std::cos(a) * rr, o.y - r * 0.12f + std::sin(a) * rr};
-      }
-      c.FillPolygon(pts, ic);
-      break;
-    }
-    case UIGamePad::Icon::Throw: {
-      c.Arc({o.x - k * 0.2f, o.y + k * 0.35f}, k * 0.8f, 200, 340, r * 0.14f, ic);
-      Triangle(c, {o.x + k * 1.05f, o.y - k * 0.05f}, {o.x + k * 0.25f, o.y - k * 0.45f},
-               {o.x + k * 0.6f, o.y + k * 0.45f}, ic);
-      break;
-    }
-    case UIGamePad::Icon::Heal: {
-      Color g = Color::Rgb255(92, 230, 120);
-      g.a *= alpha;
-      c.FillRect({o.x - k * 0.25f, o.y - k * 0.8f, k * 0.5f, k * 1.6f}, g);
-      c.FillRect({o.x - k * 0.8f, o.y - k * 0.25f, k * 1.6f, k * 0.5f}, g);
-      break;
-    }
-    case UIGamePad::Icon::Shield: {
-      Color g = ui::Palette::Coin();
-      g.a *= alpha;
-      const Vec2 pts[6] = {{o.x, o.y - k * 0.9f}, {o.x + k * 0.8f, o.y - k * 0.55f}, {o.x + k * 0.65f, o.y + k * 0.35f},
-                           {o.x, o.y + k * 0.95f},  {o.x - k * 0.65f, o.y + k * 0.35f}, {o.x - k * 0.8f, o.y - k * 0.55f}};
-      c.FillPolygon(pts, g);
-      break;
-    }
-    case UIGamePad::Icon::Freeze: {
-      Color g = Color::Rgb255(150, 220, 255);
-      g.a *= alpha;
-      for (int i = 0; i < 3; ++i) {
-        float a = static_cast<float>(i) * 3.14159265f / 3.0f + 3.14159265f / 2.0f;
-        Vec2 d{std::cos(a) * k * 0.9f, std::sin(a) * k * 0.9f};
-        c.Line({o.x - d.x, o.y - d.y}, {o.x + d.x, o.y + d.y}, r * 0.12f, g);
-      }
-      break;
-    }
-  }
+// A side arrow: a flat triangle pointing away from the middle (dir -1 left, +1 right),
+// with a faint darker copy under it for depth.
+void DrawArrow(Canvas& c, Vec2 o, float dir, float size, const UISprite& look) {
+  const float k = size * look.scale;
+  const Vec2 tip{o.x + dir * k, o.y}, top{o.x - dir * k * 0.7f, o.y - k}, bottom{o.x - dir * k * 0.7f, o.y + k};
+  const float drop = size * 0.12f;
+  const Vec2 shadow[3] = {{tip.x, tip.y + drop}, {top.x, top.y + drop}, {bottom.x, bottom.y + drop}};
+  c.FillPolygon(shadow, Color(0, 0, 0, 0.2f * look.color.a));
+  const Vec2 pts[3] = {tip, top, bottom};
+  c.FillPolygon(pts, look.color);
 }
 
 }  // namespace
 
-std::vector<UIGamePad::Button> UIGamePad::Layout(float w, float h) {
-  const float s = ui::Scale(h);
-  std::vector<Button> b;
-  b.push_back({controls::kLeft, Icon::Left, {120 * s, h - 110 * s}, 62 * s});
-  b.push_back({controls::kRight, Icon::Right, {272 * s, h - 110 * s}, 62 * s});
-  b.push_back({controls::kAttack, Icon::Attack, {w - 135 * s, h - 135 * s}, 82 * s});
-  b.push_back({controls::kJump, Icon::Jump, {w - 305 * s, h - 92 * s}, 58 * s});
-  b.push_back({controls::kThrow, Icon::Throw, {w - 118 * s, h - 305 * s}, 46 * s});
-  const Icon powerIcons[3] = {Icon::Heal, Icon::Shield, Icon::Freeze};
-  for (int i = 0; i < 3; ++i) {
-    b.push_back({controls::kPowerUp[i], powerIcons[i], {76 * s, h - 262 * s - static_cast<float>(i) * 88 * s}, 36 * s});
+void UIGamePad::OnPointerDown(int64_t touchId, Vec2 pos, Vec2 screen) {
+  if (!mPressed) {
+    mTouchID = touchId;
+    mPressed = true;
+    PlaceKnob(pos, screen);
   }
-  return b;
+  UpdateHighlights();
 }
 
-const UIGamePad::Button* UIGamePad::HitTest(const std::vector<Button>& buttons, Vec2 p) {
-  // Fingers are wider than the drawn circle: a little slack around each button.
-  const Button* best = nullptr;
-  float bestD = 1e9f;
-  for (const Button& b : buttons) {
-    float d = (p - b.center).Length();
-    if (d <= b.radius * 1.2f && d < bestD) {
-      bestD = d;
-      best = &b;
-    }
-  }
-  return best;
+void UIGamePad::OnDrag(int64_t touchId, Vec2 pos, Vec2 screen) {
+  if (!Holds(touchId)) return;
+  PlaceKnob(pos, screen);
+  UpdateHighlights();
 }
 
-bool UIGamePad::visible() const {
-  InputController* ic = InputController::gInstance();
-  if (!ic || !ic->IsControlShowing()) return false;
-  UIController* ui = UIController::gInstance();
-  return !ui || ui->state == UIState::Ingame;
+void UIGamePad::OnPointerUp(int64_t touchId) {
+  if (!Holds(touchId)) return;  // another finger lifting leaves the stick where it is
+  Reset();
 }
 
-void UIGamePad::OnFrame() {
-  Input* in = Services::Get().input;
-  if (!in) return;
-  if (!visible()) {
-    ReleaseAll();
-    return;
-  }
-  std::vector<Button> layout = Layout(screen_.x, screen_.y);
-  std::vector<std::string> now;
-  for (const Pointer& p : in->Pointers()) {
-    if (!p.down) continue;
-    const Button* b = HitTest(layout, p.pos);
-    const char* control = b ? b->control : (p.id == Input::kMouseId ? controls::kAttack : nullptr);
-    if (control && std::find(now.begin(), now.end(), control) == now.end()) now.emplace_back(control);
-  }
-  for (const std::string& c : held_) {
-    if (std::find(now.begin(), now.end(), c) == now.end()) in->Release(in->Find(c), kSource);
-  }
-  for (const std::string& c : now) in->Press(in->Find(c), kSource);
-  held_ = std::move(now);
+void UIGamePad::Reset() {
+  mPressed = false;
+  joystickNum.localPosition = {};
+  sprLeft = kResting;
+  sprRight = kResting;
 }
 
-void UIGamePad::OnDisable() {
-  ReleaseAll();
-  ScreenOverlay::OnDisable();
+Vec2 UIGamePad::CenterOnScreen(Vec2 screen) const {
+  return {screen.x * 0.5f + center.localPosition.x * screen.x / kReferenceWidth,
+          screen.y * 0.5f + center.localPosition.y * screen.y / kReferenceHeight};
 }
 
-void UIGamePad::ReleaseAll() {
-  Input* in = Services::Get().input;
-  if (in) {
-    for (const std::string& c : held_) in->Release(in->Find(c), kSource);
-  }
-  held_.clear();
+bool UIGamePad::Covers(Vec2 pos, Vec2 screen) const {
+  const float s = screen.y / kReferenceHeight;
+  return (pos - CenterOnScreen(screen)).Length() <= (kArrowOffset + 20) * s;
 }
 
-namespace {
-
-struct Look {
-  bool held = false;
-  float alpha = 1;
-  std::string count;  // charges of a power-up button
-};
-
-Look LookOf(const UIGamePad::Button& b) {
-  Look l;
-  Input* in = Services::Get().input;
-  l.held = in && in->Held(in->Find(b.control));
-  InputController* ic = InputController::gInstance();
-  for (int i = 0; i < 3; ++i) {
-    if (b.control != controls::kPowerUp[i]) continue;
-    ButtonUsePowerUpUI* pu = ic ? ic->PowerUpButton(i) : nullptr;
-    l.count = pu ? pu->lblAmount : "";
-    if (!pu || !pu->linkPowerUp || pu->linkPowerUp->Amount() <= 0) l.alpha = 0.4f;
-  }
-  return l;
+void UIGamePad::PlaceKnob(Vec2 pos, Vec2 screen) {
+  const Vec2 v = pos - CenterOnScreen(screen);
+  const float len = v.Length();
+  joystickNum.localPosition = len <= 1e-5f ? Vec2{} : v * (std::min(joystickRadius, len) / len);
 }
 
-void DrawButton(Canvas& c, const UIGamePad::Button& b, const Look& look, Vec2 at, float s) {
-  Color fill = look.held ? kFillHeld : kFill;
-  fill.a *= look.alpha;
-  Color ring = kRing;
-  ring.a *= look.alpha;
-  c.FillCircle(at, b.radius, fill);
-  c.Ring(at, b.radius, 3 * s, ring);
-  DrawIcon(c, b.icon, at, b.radius, look.alpha);
+void UIGamePad::UpdateHighlights() {
+  const float x = joystickNum.localPosition.x;
+  sprLeft = x < 0 ? kLit : kResting;
+  sprRight = x > 0 ? kLit : kResting;
 }
 
-}  // namespace
-
-void UIGamePad::DrawCluster(Canvas& c, Cluster& cluster, const std::vector<Button>& buttons, float h) {
-  const float s = ui::Scale(h);
-  uint64_t key = 1469598103934665603ull;
-  auto mix = [&key](uint64_t v) { key = (key ^ v) * 1099511628211ull; };
-  mix(static_cast<uint64_t>(cluster.area.w) << 32 | static_cast<uint64_t>(cluster.area.h));
-  std::vector<Look> looks;
-  for (const Button& b : buttons) {
-    looks.push_back(LookOf(b));
-    mix(looks.back().held ? 2 : 1);
-    mix(static_cast<uint64_t>(looks.back().alpha * 100));
-  }
-  if (canvas_ != &c || !c.IsLayer(cluster.layer) || key != cluster.key) {
-    if (!c.IsLayer(cluster.layer) || canvas_ != &c) {
-      cluster.layer = c.CreateLayer(static_cast<int>(cluster.area.w), static_cast<int>(cluster.area.h), false);
-    }
-    if (!cluster.layer || !c.BeginLayer(cluster.layer)) {
-      // No layer to be had: draw straight onto the screen.
-      cluster.layer = 0;
-      for (size_t i = 0; i < buttons.size(); ++i) DrawButton(c, buttons[i], looks[i], buttons[i].center, s);
-      return;
-    }
-    for (size_t i = 0; i < buttons.size(); ++i) {
-      DrawButton(c, buttons[i], looks[i], buttons[i].center - Vec2(cluster.area.x, cluster.area.y), s);
-    }
-    c.EndLayer();
-    cluster.key = key;
-  }
-  c.DrawLayer(cluster.layer, cluster.area);
+Vec2 UIGamePad::Value() const {
+  if (!(joystickRadius > 0)) return {};
+  return RawValue() / joystickRadius;
 }
 
-void UIGamePad::DrawOverlay(Canvas& c, float w, float h) {
-  if (screen_.x != w || screen_.y != h || canvas_ != &c) {
-    for (Cluster& cl : clusters_) {
-      if (canvas_ == &c && c.IsLayer(cl.layer)) c.DestroyLayer(cl.layer);
-      cl = Cluster{};
-    }
-  }
-  screen_ = {w, h};
-  if (!visible()) return;
-  InputController* ic = InputController::gInstance();
-  const float s = ui::Scale(h);
-  const std::vector<Button> layout = Layout(w, h);
-  // Two pictures: the buttons on the left half of the screen and those on the right.
-  std::array<std::vector<Button>, 2> sides;
-  for (const Button& b : layout) sides[b.center.x < w * 0.5f ? 0 : 1].push_back(b);
-  for (int side = 0; side < 2; ++side) {
-    if (sides[side].empty()) continue;
-    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (const Button& b : sides[side]) {
-      x0 = std::min(x0, b.center.x - b.radius - 4);
-      y0 = std::min(y0, b.center.y - b.radius - 4);
-      x1 = std::max(x1, b.center.x + b.radius + 4);
-      y1 = std::max(y1, b.center.y + b.radius + 4);
-    }
-    Cluster& cl = clusters_[side];
-    cl.area = {std::floor(x0), std::floor(y0), std::ceil(x1 - x0), std::ceil(y1 - y0)};
-    DrawCluster(c, cl, sides[side], h);
-  }
-  canvas_ = &c;
-  // The live texts on top: ammunition and charges.
-  for (const Button& b : layout) {
-    if (b.icon == Icon::Attack) {
-      ui::Label(c, ic->AmmoText(), {b.center.x, b.center.y + b.radius * 0.55f}, 24, s, kIcon);
-    }
-    Look look = LookOf(b);
-    if (!look.count.empty()) {
-      ui::Label(c, look.count, {b.center.x + b.radius * 1.05f, b.center.y + b.radius * 0.6f}, 20, s, kIcon, Align::Left);
-    }
-  }
+Vec2 UIGamePad::DrawnHalfSize(float s) const {
+  const float reach = std::max(kRingRadius, joystickRadius + kKnobRadius);
+  return Vec2(std::max(kArrowOffset + 20, reach + 4), reach + 8) * s;
+}
+
+void UIGamePad::Draw(Canvas& c, Vec2 at, float s) const {
+  // The base: a faint disc with a ring, like the buttons around it.
+  c.FillCircle(at, kRingRadius * s, Color(1, 1, 1, 0.14f));
+  c.Ring(at, kRingRadius * s, 3 * s, Color(1, 1, 1, 0.5f));
+  c.Ring(at, joystickRadius * 0.45f * s, 2 * s, Color(1, 1, 1, 0.18f));
+  DrawArrow(c, {at.x - kArrowOffset * s, at.y}, -1, 17 * s, sprLeft);
+  DrawArrow(c, {at.x + kArrowOffset * s, at.y}, +1, 17 * s, sprRight);
+  // The knob, with a darker edge under it for depth; brighter while held.
+  const Vec2 knob = at + RawValue() * s;
+  const float r = kKnobRadius * s;
+  c.FillCircle({knob.x, knob.y + 4 * s}, r, Color(0, 0, 0, 0.18f));
+  c.FillCircle(knob, r, Color(1, 1, 1, mPressed ? 0.62f : 0.4f));
+  c.Ring(knob, r, 3 * s, Color(1, 1, 1, 0.9f));
 }
 
 }  // namespace rb

@@ -47,7 +47,7 @@ TEST(Program, HelpVersionAndBadOptions) {
   Result v = RunProgram("--version");
   EXPECT_EQ(v.code, 0);
   EXPECT_NE(v.out.find("ragbrawl"), std::string::npos);
-  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10"}) {
+  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10", "--controls sideways"}) {
     Result r = RunProgram(bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_NE(r.out.find("Usage"), std::string::npos) << bad;

@@ -1,5 +1,6 @@
-// The player's controls on a real stickman: running both ways, aiming with nobody around,
-// jumping in the air, and power-ups that need a living, controllable player.
+// The player's controls on a real stickman: running both ways with the keys and with the
+// on-screen stick, aiming with nobody around, jumping in the air, and power-ups that need
+// a living, controllable player.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "stickman/InputController.h"
 #include "stickman/Locomotion.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/GameControls.h"
 
 using namespace rb;
 
@@ -78,6 +80,21 @@ TEST_F(PlayerControl, PressingRightWhileLeftIsHeldRunsRight) {
   EXPECT_FALSE(control->leftDown);
   EXPECT_TRUE(control->rightDown);
   EXPECT_LT(me->mainRig->velocity().z, -0.5f) << "running right, towards -z";
+}
+
+TEST_F(PlayerControl, TheStickRunsThePlayerBothWays) {
+  auto& pad = control->gameObject().AddComponent<GameControls>();
+  pad.moveStyle = GameControls::MoveStyle::Stick;
+  const Vec2 mid = pad.stick.CenterOnScreen({1280, 720});
+  input.InjectPointer(1, mid + Vec2(-70, 10), true);
+  Steps(40);
+  EXPECT_GT(me->mainRig->velocity().z, 0.5f) << "running left, towards +z";
+  input.InjectPointer(1, mid + Vec2(70, -10), true);
+  Steps(40);
+  EXPECT_LT(me->mainRig->velocity().z, -0.5f) << "running right, towards -z";
+  input.InjectPointer(1, mid + Vec2(70, -10), false);
+  Steps(2);
+  EXPECT_FALSE(control->leftDown || control->rightDown);
 }
 
 TEST_F(PlayerControl, WithNobodyToAimAtItAimsStraightAhead) {

@@ -215,6 +215,7 @@ void Input::RemovePad(int pad) {
 
 void Input::InjectPointer(int64_t id, Vec2 pos, bool down) {
   if (id == kMouseId) mousePos_ = pos;
+  else touchScreen_ = true;
   auto it = std::find_if(pointerStates_.begin(), pointerStates_.end(), [&](const PointerState& p) { return p.id == id; });
   if (it == pointerStates_.end()) {
     if (!down) return;  // a mouse moving with no button held is no pointer

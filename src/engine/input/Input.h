@@ -66,6 +66,8 @@ class Input {
   // Touches and the mouse; a pointer is listed while down and in the frame it went up.
   const std::vector<Pointer>& Pointers() const { return pointers_; }
   Vec2 MousePosition() const { return mousePos_; }
+  // True when the device has a touch screen: SDL reports one, or a finger has touched.
+  bool HasTouchScreen() const { return touchScreen_; }
 
   // What PumpEvents turns SDL's events into; tests and tools call them directly.
   void InjectKey(Key key, bool down);
@@ -157,6 +159,7 @@ class Input {
   int windowWidth_ = 0, windowHeight_ = 0;
   bool padsTried_ = false, ownsPadSubsystem_ = false;
   bool focused_ = true, minimized_ = false;
+  bool touchScreen_ = false;
 };
 
 }  // namespace rb

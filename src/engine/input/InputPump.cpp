@@ -25,6 +25,10 @@ void Input::PumpEvents() {
       if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) ownsPadSubsystem_ = true;
       else log::Warn("input: gamepads unavailable ({})", SDL_GetError());
     }
+    // Touch pads report themselves as touch devices too; only a screen counts.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+      if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) touchScreen_ = true;
+    }
   }
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(&e);
@@ -95,6 +99,9 @@ void Input::HandleEvent(const void* sdlEvent) {
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
+      // A touch pad's fingers already move the mouse; only a screen's are pointers.
+      const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.tfinger.touchId);
+      if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) break;
       int w = windowWidth_, h = windowHeight_;
       if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
       InjectPointer(static_cast<int64_t>(e.tfinger.fingerId), Vec2(e.tfinger.x * w, e.tfinger.y * h),

@@ -1,0 +1,196 @@
+// The on-screen controls press the same named controls as the keys, finger by finger, and
+// only while the player may act; the stick presses the run controls while its knob leans.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/scene/World.h"
+#include "stickman/InputController.h"
+#include "ui/GameControls.h"
+
+using namespace rb;
+
+namespace {
+
+struct Controls : ::testing::Test {
+  Input input;
+  World world;
+  InputController* control = nullptr;
+  GameControls* pad = nullptr;
+  std::vector<GameControls::Button> layout = GameControls::Layout(1280, 720);
+
+  void SetUp() override {
+    Services::Get().input = &input;
+    controls::DefineDefaultBindings();
+    GameObject& g = world.CreateObject("ui");
+    control = &g.AddComponent<InputController>();
+    pad = &g.AddComponent<GameControls>();
+    pad->moveStyle = GameControls::MoveStyle::Arrows;
+    control->ShowController();
+  }
+  void TearDown() override { Services::Get().input = nullptr; }
+  void Frame() {
+    input.BeginFrame();
+    world.Step(1.0f / 60.0f);
+  }
+  Vec2 Center(const char* control) {
+    for (const auto& b : layout) {
+      if (std::string(b.control) == control) return b.center;
+    }
+    ADD_FAILURE() << "no button " << control;
+    return {};
+  }
+  bool Held(const char* c) { return input.Held(input.Find(c)); }
+  // A pointer goes down, moves or lifts, and the controls see it.
+  void Touch(int64_t id, Vec2 at, bool down = true) {
+    input.InjectPointer(id, at, down);
+    Frame();
+    Frame();  // the screen's presses show from the next frame
+  }
+};
+
+struct StickControls : Controls {
+  Vec2 stick;  // the stick's middle on the 1280x720 screen
+  void SetUp() override {
+    Controls::SetUp();
+    pad->moveStyle = GameControls::MoveStyle::Stick;
+    layout = GameControls::Layout(1280, 720, true);
+    stick = pad->stick.CenterOnScreen({1280, 720});
+  }
+};
+
+TEST_F(Controls, EachFingerHoldsItsButton) {
+  input.InjectPointer(1, Center(controls::kLeft), true);
+  input.InjectPointer(2, Center(controls::kJump) + Vec2(20, 10), true);  // near the edge still counts
+  Frame();
+  Frame();  // the screen's presses show from the next frame
+  EXPECT_TRUE(Held(controls::kLeft));
+  EXPECT_TRUE(Held(controls::kJump));
+  EXPECT_FALSE(Held(controls::kAttack));
+  input.InjectPointer(2, Center(controls::kJump), false);
+  Frame();
+  Frame();
+  EXPECT_TRUE(Held(controls::kLeft));
+  EXPECT_FALSE(Held(controls::kJump));
+}
+
+TEST_F(Controls, TheMouseAttacksAnywhereButOnAButton) {
+  input.InjectPointer(Input::kMouseId, {640, 300}, true);
+  Frame();
+  Frame();
+  EXPECT_TRUE(Held(controls::kAttack));
+  input.InjectPointer(Input::kMouseId, {640, 300}, false);
+  input.InjectPointer(Input::kMouseId, Center(controls::kRight), true);
+  Frame();
+  Frame();
+  EXPECT_FALSE(Held(controls::kAttack));
+  EXPECT_TRUE(Held(controls::kRight));
+}
+
+TEST_F(Controls, HiddenControlsLetGoAndIgnoreFingers) {
+  input.InjectPointer(1, Center(controls::kThrow), true);
+  Frame();
+  Frame();
+  ASSERT_TRUE(Held(controls::kThrow));
+  control->HideController(false);
+  Frame();
+  Frame();
+  EXPECT_FALSE(Held(controls::kThrow));
+  EXPECT_FALSE(pad->visible());
+}
+
+TEST_F(Controls, ButtonsAndTheStickStayOnScreenAndApartOnEveryShape) {
+  const UIGamePad pad;
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1440, 720}, Vec2{960, 720}, Vec2{2400, 1080}}) {
+    for (bool withStick : {false, true}) {
+      auto b = GameControls::Layout(size.x, size.y, withStick);
+      for (size_t i = 0; i < b.size(); ++i) {
+        EXPECT_GE(b[i].center.x - b[i].radius, 0) << b[i].control;
+        EXPECT_LE(b[i].center.x + b[i].radius, size.x) << b[i].control;
+        EXPECT_LE(b[i].center.y + b[i].radius, size.y) << b[i].control;
+        for (size_t j = 0; j < i; ++j) {
+          float d = (b[i].center - b[j].center).Length();
+          EXPECT_GT(d, b[i].radius + b[j].radius) << b[i].control << " overlaps " << b[j].control << " at " << size.x;
+        }
+      }
+      if (!withStick) continue;
+      // The stick's drawing, the knob at full reach included, is on screen and clear of
+      // every button.
+      const float s = size.y / 720;
+      const Vec2 at = pad.CenterOnScreen(size), half = pad.DrawnHalfSize(s);
+      EXPECT_GE(at.x - half.x, 0) << size.x;
+      EXPECT_LE(at.y + half.y, size.y) << size.x;
+      const float reach = (pad.joystickRadius + UIGamePad::kKnobRadius) * s;
+      for (const auto& button : b) {
+        EXPECT_GT((button.center - at).Length(), reach + button.radius) << button.control << " at " << size.x;
+        for (float side : {-1.0f, 1.0f}) {
+          Vec2 arrow = at + Vec2(side * UIGamePad::kArrowOffset * s, 0);
+          EXPECT_GT((button.center - arrow).Length(), 20 * s + button.radius) << button.control << " at " << size.x;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Controls, TheStickShowsOnATouchScreenUnlessAStyleIsChosen) {
+  pad->moveStyle = GameControls::MoveStyle::Auto;
+  Touch(Input::kMouseId, {640, 300});
+  EXPECT_FALSE(pad->UsesStick()) << "a mouse is no touch screen";
+  Touch(Input::kMouseId, {640, 300}, false);
+  Touch(3, {640, 300});
+  EXPECT_TRUE(pad->UsesStick());
+  pad->moveStyle = GameControls::MoveStyle::Arrows;
+  EXPECT_FALSE(pad->UsesStick());
+  for (const auto& b : GameControls::Layout(1280, 720, true)) {
+    EXPECT_NE(std::string(b.control), controls::kLeft);
+    EXPECT_NE(std::string(b.control), controls::kRight);
+  }
+}
+
+TEST_F(StickControls, TheKnobRunsThePlayerPastTheDeadZone) {
+  Touch(1, stick + Vec2(-10, 30));  // leaning left, but inside the dead zone
+  EXPECT_TRUE(pad->stick.mPressed);
+  EXPECT_FALSE(Held(controls::kLeft));
+  EXPECT_FALSE(Held(controls::kRight));
+  Touch(1, stick + Vec2(-60, 30));
+  EXPECT_TRUE(Held(controls::kLeft));
+  EXPECT_FALSE(Held(controls::kRight));
+  EXPECT_TRUE(control->leftDown);
+  Touch(1, stick + Vec2(200, -40));  // over to the right, beyond the knob's reach
+  EXPECT_FALSE(Held(controls::kLeft));
+  EXPECT_TRUE(Held(controls::kRight));
+  EXPECT_TRUE(control->rightDown);
+  EXPECT_FALSE(control->leftDown);
+  Touch(1, stick + Vec2(200, -40), false);
+  EXPECT_FALSE(pad->stick.mPressed);
+  EXPECT_FALSE(Held(controls::kRight));
+  EXPECT_FALSE(control->rightDown);
+}
+
+TEST_F(StickControls, ThePointerOnTheStickNeverTapsAButton) {
+  // The mouse grabs the stick instead of attacking, and dragged over the buttons it
+  // presses none of them; another finger still can.
+  Touch(Input::kMouseId, stick + Vec2(-50, 0));
+  EXPECT_TRUE(pad->stick.Holds(Input::kMouseId));
+  EXPECT_FALSE(Held(controls::kAttack));
+  for (const char* over : {controls::kPowerUp[0], controls::kJump, controls::kAttack}) {
+    Touch(Input::kMouseId, Center(over));
+    EXPECT_FALSE(Held(over)) << over;
+  }
+  Touch(2, Center(controls::kJump));
+  EXPECT_TRUE(Held(controls::kJump));
+  EXPECT_TRUE(pad->stick.Holds(Input::kMouseId));
+}
+
+TEST_F(StickControls, HidingTheControlsLetsGoOfTheStick) {
+  Touch(1, stick + Vec2(70, 0));
+  ASSERT_TRUE(Held(controls::kRight));
+  control->HideController(false);
+  Frame();
+  Frame();
+  EXPECT_FALSE(Held(controls::kRight));
+  EXPECT_FALSE(pad->stick.mPressed);
+  EXPECT_EQ(pad->stick.RawValue(), Vec2());
+}
+
+}  // namespace
