@@ -18,6 +18,7 @@
 #include "progression/QuickModeStat.h"
 #include "progression/UserData.h"
 #include "services/BridgeController.h"
+#include "stickman/InputController.h"
 #include "weapons/WeaponBase.h"
 
 namespace rb {
@@ -169,6 +170,21 @@ void LogLevelFail(int level) {
 }
 void VibratePop() { device::Haptic(device::HapticPulse::Pop); }
 void VibratePeek() { device::Haptic(device::HapticPulse::Peek); }
+void LinkBannerToControls() {
+  static bool linked = false;
+  if (linked) return;
+  linked = true;
+  InputController::onControlsShown.Add([](bool shown) {
+    BridgeController* b = BridgeController::instance();
+    if (!b) return;
+    if (shown) b->ShowBanner(true, true);
+    else b->HideBanner();
+  });
+}
+float BannerHeight() {
+  BridgeController* b = BridgeController::instance();
+  return b && b->IsBannerShowing() ? b->GetBannerHeightInPixels() : 0;
+}
 }  // namespace service
 
 namespace missions {

@@ -9,6 +9,7 @@
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/GameLayers.h"
 #include "match/QuickModeController.h"
+#include "match/ServiceCalls.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
@@ -37,6 +38,7 @@ void Build(World& w) {
   match.playerColors = {Color::Rgb255(40, 140, 255), Color::Rgb255(235, 64, 52), Color::Rgb255(255, 170, 20),
                         Color::Rgb255(170, 80, 230)};
   match.curveIncreasePoint = Curve::Linear({{0, 0}, {1, 1}});
+  service::LinkBannerToControls();  // before the controller: its first hide reaches the banner too
   controllers.AddComponent<InputController>();
   controllers.AddComponent<WeaponSpawnController>();
   controllers.AddComponent<TNTSpawnerController>();

@@ -14,5 +14,10 @@ void LogLevelComplete(int level);
 void LogLevelFail(int level);
 void VibratePop();
 void VibratePeek();
+// From now on the banner advertisement shows at the top, full width, whenever the
+// player's on-screen controls show, and hides when they hide. Linking again changes nothing.
+void LinkBannerToControls();
+// The height of the banner on screen in pixels, 0 while none shows.
+float BannerHeight();
 
 }  // namespace rb::service

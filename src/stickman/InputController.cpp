@@ -70,6 +70,7 @@ void InputController::ShowController() {
   canControl = true;
   Attack(false);
   groupShown = true;
+  onControlsShown.Invoke(true);
 }
 
 void InputController::HideController(bool) {
@@ -77,6 +78,7 @@ void InputController::HideController(bool) {
   Attack(false);
   if (step) step->StopRunAnimation();
   groupShown = false;
+  onControlsShown.Invoke(false);
 }
 
 void InputController::ReadControls() {

@@ -49,6 +49,9 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   void* _tutorialController = nullptr;
   bool leftDown = false, rightDown = false;
   Event<> onUsePowerUp;
+  // Raised with true when the control group shows and false when it hides; the banner
+  // advertisement follows it (the match links the two, see service::LinkBannerToControls).
+  static inline Event<bool> onControlsShown;
 
   bool IsControlShowing() const { return groupShown; }
   void SetControl(CharacterInformation* stickman, QuickModeController* quickMode, void* tutorialController,

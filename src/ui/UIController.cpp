@@ -1,6 +1,7 @@
 #include "ui/UIController.h"
 
 #include "core/Numbers.h"
+#include "match/ServiceCalls.h"
 #include "ui/MatchScreens.h"
 #include "ui/Widgets.h"
 
@@ -29,9 +30,10 @@ void IngameHud::DrawOverlay(Canvas& c, float w, float h) {
   UIController* ui = UIController::gInstance();
   if (!ui || ui->state != UIState::Ingame) return;
   float s = ui::Scale(h);
-  // Level and points bar across the top.
-  ui::Label(c, FormatText("LEVEL {0}", {ui->level()}), {w * 0.5f, 30 * s}, 28, s, Color::White());
-  RectF bar{w * 0.5f - 200 * s, 52 * s, 400 * s, 18 * s};
+  // Level and points bar across the top, under the banner when one shows.
+  const float top = service::BannerHeight();
+  ui::Label(c, FormatText("LEVEL {0}", {ui->level()}), {w * 0.5f, top + 30 * s}, 28, s, Color::White());
+  RectF bar{w * 0.5f - 200 * s, top + 52 * s, 400 * s, 18 * s};
   c.FillRoundedRect(bar, 9 * s, Color(0, 0, 0, 0.45f));
   RectF fill = bar;
   fill.w = std::max(bar.h, bar.w * ui->targetShown());
