@@ -59,7 +59,7 @@ class BridgeController : public Component {
 
   // The country check: an IP-geolocation JSON service ("" or offline: no check).
   std::string geoUrl = "https://ipwho.is";
-  std::function<float()> countryRetryDelay;  // default: a whole 1 to 27 seconds
+  std::function<float()> countryRetryDelay;  // default: a whole 1 to 27 seconds on the wall clock
   std::shared_ptr<net::HttpClient> http;
   // Where "Update" sends the player.
   std::string storePageUrl = "https://ragbrawl.example/update";

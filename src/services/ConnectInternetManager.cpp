@@ -39,7 +39,7 @@ void ConnectInternetManager::OnStart() { delayedCheck_ = StartRoutine(DelayedChe
 void ConnectInternetManager::OnDestroyed() { alive_.reset(); }
 
 Routine ConnectInternetManager::DelayedCheck(float seconds) {
-  co_await WaitRealSeconds(seconds);
+  co_await WaitWallSeconds(seconds);
   delayedCheck_ = {};
   Check();
 }
@@ -167,7 +167,7 @@ void ConnectInternetManager::Recheck(float time) {
 }
 
 Routine ConnectInternetManager::RecheckAfter(float seconds) {
-  co_await WaitRealSeconds(seconds);
+  co_await WaitWallSeconds(seconds);
   tweenRecheck = {};  // this timer is done; the check may start the next one
   Check();
 }

@@ -46,6 +46,7 @@ class ConnectInternetManager : public Component {
   std::vector<std::string> hosts;
   bool offline = false;        // no network on purpose: every check reports offline at once
   float hostTestSeconds = 5;  // the host test gives up after this much real time
+  // Seconds of the device's steady clock, however fast the frames run.
   float recheckSeconds = 15;
   float firstCheckDelay = 1;
 

@@ -92,7 +92,7 @@ Routine BridgeController::CheckCountry() {
       co_return;
     }
     log::Warn("{}", answer->failure);
-    co_await WaitRealSeconds(countryRetryDelay ? countryRetryDelay() : DefaultRetryDelay());
+    co_await WaitWallSeconds(countryRetryDelay ? countryRetryDelay() : DefaultRetryDelay());
   }
 }
 

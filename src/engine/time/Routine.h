@@ -2,7 +2,8 @@
 //
 //   Routine Countdown() {
 //     co_await WaitSeconds(0.4f);       // scaled game time (stretches in slow motion, stops at 0)
-//     co_await WaitRealSeconds(1.0f);   // real time
+//     co_await WaitRealSeconds(1.0f);   // the world's real time: the frames' unscaled lengths
+//     co_await WaitWallSeconds(3.0f);   // the device's steady clock, however fast frames run
 //     co_await NextPhysicsStep();       // after the next physics-step hooks
 //     co_await NextFrame();
 //     co_await EndOfFrame();            // after the frame is drawn
@@ -10,6 +11,11 @@
 //     co_await OtherRoutine();          // runs a nested routine to its end
 //   }
 //   handle = StartRoutine(Countdown());
+//
+// The world's real time stands still while the window is minimised and runs at the fixed
+// frame step in headless runs (far faster than the clock on the wall), so whatever paces
+// requests to the outside world waits on the device's steady clock instead; it is checked
+// once a frame, like every wait.
 //
 // A routine runs at once up to its first wait. It stops when its owner is disabled or
 // destroyed, or when stopped by its handle; stopping destroys its frame (and nested ones).
@@ -25,7 +31,7 @@ namespace rb {
 class Component;
 struct RoutineState;
 
-enum class WaitKind : uint8_t { None, Seconds, RealSeconds, NextFrame, PhysicsStep, EndOfFrame, Until };
+enum class WaitKind : uint8_t { None, Seconds, RealSeconds, WallSeconds, NextFrame, PhysicsStep, EndOfFrame, Until };
 
 class Routine {
  public:
@@ -99,6 +105,11 @@ struct WaitSeconds : WaitBase {
 struct WaitRealSeconds : WaitBase {
   explicit WaitRealSeconds(float s) : seconds(s) {}
   void await_suspend(Routine::Handle h) { detail::SetWait(h.promise().root, h, WaitKind::RealSeconds, seconds, {}); }
+  float seconds;
+};
+struct WaitWallSeconds : WaitBase {
+  explicit WaitWallSeconds(float s) : seconds(s) {}
+  void await_suspend(Routine::Handle h) { detail::SetWait(h.promise().root, h, WaitKind::WallSeconds, seconds, {}); }
   float seconds;
 };
 struct NextFrame : WaitBase {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/Log.h"
+#include "engine/device/DeviceClock.h"
 #include "engine/time/Time.h"
 
 namespace rb {
@@ -47,6 +48,7 @@ void RoutineScheduler::SetWait(RoutineState* st, std::coroutine_handle<> leaf, W
   st->registeredStep = time_.physicsStepCount();
   if (kind == WaitKind::Seconds) st->due = time_.time() + amount;
   else if (kind == WaitKind::RealSeconds) st->due = time_.realtimeSinceStartup() + amount;
+  else if (kind == WaitKind::WallSeconds) st->due = device::RealTimeSinceStartup() + amount;
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -159,6 +161,7 @@ void RoutineScheduler::RunFramePhase() {
       case WaitKind::NextFrame: due = st.registeredFrame < time_.frameCount(); break;
       case WaitKind::Seconds: due = time_.time() >= st.due; break;
       case WaitKind::RealSeconds: due = time_.realtimeSinceStartup() >= st.due; break;
+      case WaitKind::WallSeconds: due = device::RealTimeSinceStartup() >= st.due; break;
       case WaitKind::Until: due = !st.pred || st.pred(); break;
       default: break;
     }

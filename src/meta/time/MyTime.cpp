@@ -257,7 +257,7 @@ Routine MyTime::NetworkTimeLoop(float waitAgain, std::function<void(DateTime)> o
       co_return;
     }
     index = (index + 1) % urls.size();
-    co_await WaitRealSeconds(waitAgain);
+    co_await WaitWallSeconds(waitAgain);  // on the wall: frames may run far faster than that
   }
 }
 
@@ -347,7 +347,7 @@ Routine MyTime::ResumeRoutine() {
     StopRoutine(loop);
     if (*got) {
       const float wait = static_cast<float>(std::max(0.0, 1.5 - (RealNow() - t0)));
-      if (wait > 0) co_await WaitRealSeconds(wait);
+      if (wait > 0) co_await WaitWallSeconds(wait);
       deltaTime = RealNow();
       timeOnline = **got;
       timePauseApp = static_cast<float>(RealNow() - timePauseApp);
@@ -361,7 +361,7 @@ Routine MyTime::ResumeRoutine() {
   const long long drift = static_cast<long long>((GetCurrentTime(false) - device::LocalNow()).TotalSeconds());
   if (!isCheckedTimeOnline && std::llabs(drift) > 60) log::Error("Phát hiện hack time bằng cách chỉnh setting!");
   const float wait = static_cast<float>(std::max(0.0, 1.5 - (RealNow() - t0)));
-  if (wait > 0) co_await WaitRealSeconds(wait);
+  if (wait > 0) co_await WaitWallSeconds(wait);
   timePauseApp = static_cast<float>(RealNow() - timePauseApp);
   isPauseApp = false;
 }

@@ -58,7 +58,8 @@ class MyTime : public Component {
   bool isFirst = false;      // the first pause notification (sent at start-up) has been seen
   DateTime temp;             // "now" at the last pause
 
-  // Network time: the loop at start tries the endpoints in turn this far apart...
+  // Network time: the loop at start tries the endpoints in turn this far apart (seconds of
+  // the device's steady clock, however fast the frames run)...
   float retryDelaySeconds = 3.28f;
   // ...and the start goes on with the device clock after this long without an answer
   // (the loop keeps trying in the background), so a device with no network still starts.

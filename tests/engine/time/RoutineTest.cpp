@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/device/DeviceClock.h"
 #include "engine/scene/World.h"
 
 using namespace rb;
@@ -7,7 +8,7 @@ using namespace rb;
 namespace {
 
 struct Waiter : Component {
-  double scaledDoneAt = -1, realDoneAt = -1;
+  double scaledDoneAt = -1, realDoneAt = -1, wallDoneAt = -1;
   int steps = 0;
   bool nestedDone = false;
   bool finished = false;
@@ -18,6 +19,10 @@ struct Waiter : Component {
   Routine Real(float s) {
     co_await WaitRealSeconds(s);
     realDoneAt = world().time().realtimeSinceStartup();
+  }
+  Routine Wall(float s) {
+    co_await WaitWallSeconds(s);
+    wallDoneAt = world().time().realtimeSinceStartup();
   }
   Routine Inner() {
     co_await NextFrame();
@@ -66,6 +71,26 @@ TEST_F(Fixture, TimeScaleZeroHoldsScaledWaitsAndPhysics) {
   EXPECT_NEAR(w.realDoneAt, 0.1, 0.02);
   EXPECT_EQ(w.steps, 0);
   EXPECT_EQ(world.time().physicsStepCount(), 0u);
+}
+
+TEST_F(Fixture, WallWaitsFollowTheDeviceClockNotTheFrames) {
+  // Frames of 1/60 s run ten times faster than the wall clock (a headless run), and while
+  // minimised the frames carry no time at all; the wall wait minds neither.
+  device::FakeClock clock(DateTime::Civil(2024, 1, 1, 0, 0, 0));
+  w.StartRoutine(w.Wall(1.0f));
+  w.StartRoutine(w.Real(1.0f));
+  for (int i = 0; i < 300; ++i) {
+    clock.Advance(1.0 / 600);
+    world.Step(1.0f / 60.0f);
+  }
+  EXPECT_NEAR(w.realDoneAt, 1.0, 0.02);
+  EXPECT_LT(w.wallDoneAt, 0);  // half a second on the wall
+  for (int i = 0; i < 100 && w.wallDoneAt < 0; ++i) {
+    clock.Advance(0.05);
+    world.Step(0);
+  }
+  EXPECT_NEAR(clock.realTime(), 1.0, 0.051);
+  EXPECT_NEAR(w.wallDoneAt, 5.0, 0.02);  // the world's real time stood still meanwhile
 }
 
 TEST_F(Fixture, SlowMotionStepsTwiceAsOftenPerGameSecond) {
