@@ -171,7 +171,8 @@ GameObject& AddInternetChecker(World& world) {
 
 void ServiceHost::OnStart() {
   // Phones tell a starting game once that it is in front; the time service counts on it.
-  OnApplicationPause(false);
+  TellAway(false);
+  if (BridgeController* g = BridgeController::instance()) g->OnApplicationPause(false);
   if (Input* in = Services::Get().input) {
     minimizedId_ = in->onMinimizedChanged.Add([this](bool m) { OnApplicationPause(m); });
     focusId_ = in->onFocusChanged.Add([this](bool f) { OnApplicationFocus(f); });
@@ -181,13 +182,27 @@ void ServiceHost::OnStart() {
 
 void ServiceHost::OnFrame() { net::PumpMainThread(); }
 
+void ServiceHost::TellAway(bool away) {
+  if (MyTime* t = MyTime::instance()) t->OnApplicationPause(away);
+  if (NotificationManager* n = NotificationManager::instance()) n->OnApplicationPause(away);
+}
+
+void ServiceHost::FollowAway() {
+  const bool away = minimized_ || unfocused_;
+  if (away == away_) return;
+  away_ = away;
+  TellAway(away);
+}
+
 void ServiceHost::OnApplicationPause(bool paused) {
-  if (MyTime* t = MyTime::instance()) t->OnApplicationPause(paused);
-  if (NotificationManager* n = NotificationManager::instance()) n->OnApplicationPause(paused);
+  minimized_ = paused;
+  FollowAway();
   if (BridgeController* g = BridgeController::instance()) g->OnApplicationPause(paused);
 }
 
 void ServiceHost::OnApplicationFocus(bool focused) {
+  unfocused_ = !focused;
+  FollowAway();
   if (ConnectInternetManager* c = ConnectInternetManager::instance()) c->OnApplicationFocus(focused);
 }
 

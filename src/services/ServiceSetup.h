@@ -80,11 +80,18 @@ GameObject& AddInternetChecker(World& world);
 
 // Per-frame upkeep of the services (a component on the gateway's object): drains the
 // network answers to the game thread and forwards the window's minimise and focus notices.
+//
+// The time service and the reminders count the game as away while its window is
+// minimised or has lost the focus, and hear of it once per stay away (minimising a window
+// takes its focus too). The gateway hears only of minimising (its welcome-back
+// advertisement is not for every switch to another window), the connectivity check only
+// of the focus.
 class ServiceHost : public Component {
  public:
   ServiceHandles* handles = nullptr;  // owned here
   std::unique_ptr<ServiceHandles> owned;
 
+  // Minimised or sent to the background (true), restored (false).
   void OnApplicationPause(bool paused);
   void OnApplicationFocus(bool focused);
 
@@ -94,8 +101,12 @@ class ServiceHost : public Component {
   void OnDestroyed() override;
 
  private:
+  void TellAway(bool away);
+  void FollowAway();
+
   uint64_t minimizedId_ = 0, focusId_ = 0;
   bool subscribed_ = false;
+  bool minimized_ = false, unfocused_ = false, away_ = false;
 };
 
 }  // namespace rb

@@ -4,7 +4,9 @@
 
 #include <fstream>
 
+#include "engine/input/Input.h"
 #include "engine/net/LoopbackServer.h"
+#include "engine/runtime/Services.h"
 #include "meta/notifications/NotificationManager.h"
 #include "meta/time/MyTime.h"
 #include "services/ConnectInternetManager.h"
@@ -22,15 +24,18 @@ struct Startup : ::testing::Test {
   TempDir dir;
   std::unique_ptr<World> world = std::make_unique<World>();
   ServiceHandles h;
+  Input input;  // the window's notices
   int scenesLoaded = 0;
 
   void SetUp() override {
     PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
     GameFacts::Get().Reset();
     GameFacts::Get().loadNextScene = [this] { ++scenesLoaded; };
+    Services::Get().input = &input;
   }
   void TearDown() override {
     world.reset();
+    Services::Get().input = nullptr;
     GameFacts::Get().Reset();
   }
   void Run(double seconds) {
@@ -48,6 +53,15 @@ struct Startup : ::testing::Test {
   bool Ready() const {
     return h.remoteConfig->IsLoadDataComplete && h.time->isDoneStart && ConnectInternetManager::instance();
   }
+  // The services as a run without any network starts them, through to the end of their start.
+  bool StartOffline() {
+    ServiceOptions o;
+    o.dataDir = dir.Path();
+    o.offline = true;
+    o.headless = true;
+    h = StartServices(*world, o);
+    return RunUntil([&] { return Ready(); }, 10);
+  }
   std::vector<std::string> LoggedNames() const {
     std::vector<std::string> out;
     std::ifstream in(dir.File("analytics/events.jsonl"));
@@ -63,12 +77,7 @@ struct Startup : ::testing::Test {
 }  // namespace
 
 TEST_F(Startup, WithNoNetworkTheGameStartsAndLogsItsLevelsToDisk) {
-  ServiceOptions o;
-  o.dataDir = dir.Path();
-  o.offline = true;
-  o.headless = true;
-  h = StartServices(*world, o);
-  ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
+  ASSERT_TRUE(StartOffline());
   EXPECT_TRUE(h.gateway->IsCheckFirebase);
   EXPECT_FALSE(h.time->isCheckedTimeOnline);
   Run(1.5);
@@ -96,6 +105,35 @@ TEST_F(Startup, WithNoNetworkTheGameStartsAndLogsItsLevelsToDisk) {
   ShutdownServices(h);  // twice is fine
   EXPECT_TRUE(h.IsShutDown());
   EXPECT_TRUE(h.root->GetComponent<ServiceHost>()->handles->IsShutDown());
+}
+
+TEST_F(Startup, AWindowWithoutTheFocusIsAwayForTheClockAndTheReminders) {
+  ASSERT_TRUE(StartOffline());
+  // Minimising takes the focus too: either order is one stay away, over when both are back.
+  enum Notice { FocusLost, FocusBack, Minimised, Restored };
+  const std::vector<Notice> cases[] = {
+      {FocusLost, FocusBack},
+      {FocusLost, Minimised, Restored, FocusBack},
+      {Minimised, FocusLost, FocusBack, Restored},
+  };
+  for (const auto& notices : cases) {
+    SCOPED_TRACE(notices.size());
+    for (size_t i = 0; i < notices.size(); ++i) {
+      if (i > 0) clock.Advance(10);  // away ten seconds between notices; the frames stand still
+      switch (notices[i]) {
+        case FocusLost: input.onFocusChanged(false); break;
+        case FocusBack: input.onFocusChanged(true); break;
+        case Minimised: input.onMinimizedChanged(true); break;
+        case Restored: input.onMinimizedChanged(false); break;
+      }
+      const bool back = i + 1 == notices.size();
+      EXPECT_EQ(h.notificationPlatform->Scheduled().empty(), back) << i;  // the reminders wait while away
+      EXPECT_EQ(h.time->isPauseApp, back) << i;                         // the clock resumes once back
+    }
+    ASSERT_TRUE(RunUntil([&] { return !h.time->isPauseApp; }, 3));
+    // Measured from the first notice away, plus the resume's own second and a half.
+    EXPECT_NEAR(h.time->timePauseApp, 10.0 * (notices.size() - 1) + 1.5, 0.1);
+  }
 }
 
 TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
