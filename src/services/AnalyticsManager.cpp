@@ -15,6 +15,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// Enough of an id to tell two installs apart in a log: its first 4 bytes at most, half of a
+// short one, never half a character.
+std::string MaskedId(const std::string& id) {
+  size_t keep = std::min<size_t>(4, id.size() / 2);
+  while (keep > 0 && (static_cast<unsigned char>(id[keep]) & 0xC0) == 0x80) --keep;
+  return id.substr(0, keep) + "…";
+}
+
 const char* TypeName(const AnalyticsValue& v) {
   switch (v.index()) {
     case 1: return "Int64";
@@ -193,7 +201,8 @@ void AnalyticsManager::SetUserProperty(const std::string& name, const std::strin
 }
 
 void AnalyticsManager::SetUserId(const std::string& userID) {
-  log::Info("SetUserId: {}", userID);
+  // The id stays with the analytics service: logs are shared in bug reports.
+  log::Info("SetUserId: {}", MaskedId(userID));
   Platform().SetUserId(userID);
 }
 

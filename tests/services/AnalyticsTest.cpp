@@ -154,11 +154,24 @@ TEST_F(Analytics, UserPropertiesNeedAReadyPlatform) {
   ready = true;
   analytics->SetUserProperty("retent_type", "2");
   analytics->SetUserProperty("bad name", "x");
-  analytics->SetUserId("abc");
   EXPECT_EQ(platform->properties, (std::vector<std::pair<std::string, std::string>>{{"retent_type", "2"}}));
   EXPECT_TRUE(cap.Contains("SetUserProperty [name: retent_type | value: 2]"));
-  EXPECT_TRUE(cap.Contains("SetUserId: abc"));
-  EXPECT_EQ(platform->userId, "abc");
+}
+
+TEST_F(Analytics, TheUserIdGoesToThePlatformWholeButIntoTheLogMasked) {
+  Start();
+  const std::pair<const char*, const char*> cases[] = {
+      {"4f5a440c897feddb93e1940c76e7936c", "SetUserId: 4f5a…"},  // an install's id
+      {"abc", "SetUserId: a…"},                                  // a short one shows half at most
+      {"aéb", "SetUserId: a…"},                                  // never half of the é
+      {"", "SetUserId: …"},
+  };
+  for (const auto& [id, logged] : cases) {
+    log::Capture cap;
+    analytics->SetUserId(id);
+    EXPECT_EQ(platform->userId, id);
+    EXPECT_EQ(cap.Text(), std::string(logged) + "\n");  // that line alone
+  }
 }
 
 TEST(AdsEvents, NamesByNumber) {
