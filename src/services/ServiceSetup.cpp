@@ -1,6 +1,8 @@
 #include "services/ServiceSetup.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 #include "core/Log.h"
@@ -13,9 +15,11 @@
 #include "engine/scene/World.h"
 #include "meta/notifications/NotificationManager.h"
 #include "meta/time/MyTime.h"
+#include "progression/WeaponProperty.h"
 #include "services/AnalyticsManager.h"
 #include "services/BridgeController.h"
 #include "services/ConnectInternetManager.h"
+#include "services/ConstRemoteConfig.h"
 #include "services/DesktopAnalyticsPlatform.h"
 #include "services/DesktopRemoteConfigClient.h"
 #include "services/InternetChecker.h"
@@ -55,6 +59,26 @@ void MakeConnectivityChecker(World& world, ServiceHandles& h, bool offline) {
   auto& m = go.AddComponent<ConnectInternetManager>();
   m.resolver = h.resolver;
   m.offline = offline;
+}
+
+// The weapons' ammunition multiplier as the remote configuration gives it: a value it
+// fetched (this run or an earlier one it kept), never the empty 0 it reads before any
+// fetch. Nothing while it has none, or when the value is unusable (the weapons then keep
+// the one remembered in the profile).
+std::optional<float> RemoteAmmoMultiply() {
+  RemoteConfig* rc = RemoteConfig::instance();
+  BridgeController* g = BridgeController::instance();
+  if (!rc || !g) return std::nullopt;
+  const ConfigValue v = rc->GetValue(ConstRemoteConfig::ammo_multiply);
+  if (v.source != ValueSource::RemoteValue) return std::nullopt;
+  const float m = g->ammo_multiply();
+  if (std::isfinite(m) && m > 0) return m;
+  static std::string warned;  // once per bad value: the weapons ask on every reload
+  if (warned != v.text) {
+    warned = v.text;
+    log::Warn("Remote config: ammo_multiply \"{}\" is not a positive number; the remembered multiplier stays", v.text);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -104,6 +128,7 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
   rcObject.DontDestroyOnLoad();
   h.remoteConfig = &rcObject.AddComponent<RemoteConfig>();
   h.remoteConfig->Remote_Config = h.configClient;
+  WeaponProperty::SetRemoteAmmoMultiplySource(RemoteAmmoMultiply);
 
   // The time service; it brings up the connectivity checker when its start is done.
   GameObject& timeObject = world.CreateObject("My Time");
@@ -145,6 +170,7 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
 void ShutdownServices(ServiceHandles& h) {
   if (!h.stopped || *h.stopped) return;
   *h.stopped = true;
+  WeaponProperty::SetRemoteAmmoMultiplySource({});  // the weapons keep the remembered multiplier
   // The queue is written on every change; this only covers a store that was swapped since.
   if (AnalyticsManager* a = h.analytics; a && BridgeController::instance() && !a->eventQueue.empty()) a->SaveQueue();
   if (h.analyticsPlatform) h.analyticsPlatform->Shutdown();

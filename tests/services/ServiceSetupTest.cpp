@@ -9,6 +9,7 @@
 #include "engine/runtime/Services.h"
 #include "meta/notifications/NotificationManager.h"
 #include "meta/time/MyTime.h"
+#include "progression/WeaponProperty.h"
 #include "services/ConnectInternetManager.h"
 #include "services/ServiceSetup.h"
 #include "services/UIConnectionError.h"
@@ -18,6 +19,29 @@ using rb::nettest::LoopbackServer;
 using rb::servicetest::TempDir;
 
 namespace {
+
+// Loopback network time ("/time") and remote configuration ("/config" answers whatever was
+// set last); more handlers may join before the server starts.
+struct TimeAndConfigServer {
+  LoopbackServer server;
+  std::mutex mu;
+  std::string config;
+
+  TimeAndConfigServer() {
+    server.server().Get("/time", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Date", "Fri, 01 Mar 2024 05:00:00 GMT");
+      res.set_content("ok", "text/plain");
+    });
+    server.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mu);
+      res.set_content(config, "application/json");
+    });
+  }
+  void SetConfig(std::string text) {
+    std::lock_guard<std::mutex> lock(mu);
+    config = std::move(text);
+  }
+};
 
 struct Startup : ::testing::Test {
   device::FakeClock clock{DateTime::Civil(2024, 3, 1, 5, 0, 0), 420};
@@ -136,19 +160,50 @@ TEST_F(Startup, AWindowWithoutTheFocusIsAwayForTheClockAndTheReminders) {
   }
 }
 
+TEST_F(Startup, TheWeaponsTakeTheRemoteAmmunitionMultiplierElseTheRememberedOne) {
+  TimeAndConfigServer servers;
+  servers.server.Start();
+  struct Case {
+    const char* answer;  // nothing: a run without network
+    float multiplier;
+    bool warned;
+  };
+  const Case cases[] = {
+      {nullptr, 1.5f, false},
+      {R"({"ammo_multiply": 2})", 2, false},
+      {R"({"internetRequire": false})", 1.5f, false},  // the remote configuration has none
+      {R"({"ammo_multiply": 0})", 1.5f, true},         // no weapon is left without rounds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer ? c.answer : "offline");
+    world = std::make_unique<World>();
+    PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
+    store().SetFloat(WeaponProperty::kBulletMultiplyKey, 1.5f);  // remembered from an earlier run
+    TempDir runDir;
+    ServiceOptions o;
+    o.dataDir = runDir.Path();
+    o.headless = true;
+    o.offline = !c.answer;
+    o.timeUrls = {servers.server.Url("/time")};
+    o.remoteConfigUrl = servers.server.Url("/config");
+    o.geoUrl = "";
+    servers.SetConfig(c.answer ? c.answer : "");
+    log::Capture cap;
+    h = StartServices(*world, o);
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
+    EXPECT_EQ(WeaponProperty().MaxAmmo(0), static_cast<int>(10 * c.multiplier));  // 10 rounds before it
+    EXPECT_FLOAT_EQ(store().GetFloat(WeaponProperty::kBulletMultiplyKey, 0), c.multiplier);
+    EXPECT_EQ(cap.Contains("ammo_multiply \"0\" is not a positive number"), c.warned);
+    world.reset();
+  }
+}
+
 TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
-  LoopbackServer server;
-  std::mutex mu;
-  std::string config = R"({"timeIntersitial": 30, "internetRequire": false})";
+  TimeAndConfigServer servers;
+  LoopbackServer& server = servers.server;
+  std::mutex& mu = servers.mu;
+  servers.SetConfig(R"({"timeIntersitial": 30, "internetRequire": false})");
   std::vector<std::string> uploaded;
-  server.server().Get("/time", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Date", "Fri, 01 Mar 2024 05:00:00 GMT");
-    res.set_content("ok", "text/plain");
-  });
-  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
-    std::lock_guard<std::mutex> lock(mu);
-    res.set_content(config, "application/json");
-  });
   server.server().Post("/events", [&](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard<std::mutex> lock(mu);
     const auto batch = nlohmann::json::parse(req.body);
@@ -175,10 +230,7 @@ TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
   std::vector<std::string> calls;
   h.remoteConfig->AddChangeConfig("timeIntersitial",
                                   MakeConfigListener([&](const std::string& k) { calls.push_back(k); }));
-  {
-    std::lock_guard<std::mutex> lock(mu);
-    config = R"({"timeIntersitial": 8, "internetRequire": false})";
-  }
+  servers.SetConfig(R"({"timeIntersitial": 8, "internetRequire": false})");
   ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }, 5));
   EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
   EXPECT_FLOAT_EQ(h.gateway->TimeIntersitial(), 8);
