@@ -86,18 +86,23 @@ HttpError Classify(CURLcode c) {
   }
 }
 
-bool IsHttpUrl(std::string_view url) {
-  auto starts = [&](std::string_view p) {
-    return url.size() > p.size() && std::equal(p.begin(), p.end(), url.begin(), [](char a, char b) {
-             return a == std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  return starts("http://") || starts("https://");
+bool StartsWithNoCase(std::string_view url, std::string_view prefix) {
+  return url.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+           return a == std::tolower(static_cast<unsigned char>(b));
+         });
 }
+
+bool IsHttpUrl(std::string_view url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
 
 long Millis(float seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0f + 0.5f) : 0; }
 
 }  // namespace
+
+const char* HttpClient::RedirectProtocolsFor(std::string_view url) {
+  // A secure request is never redirected to a plain one (that would send what it asked
+  // for, and take the answer, in the clear).
+  return StartsWithNoCase(url, "https://") ? "https" : "http,https";
+}
 
 HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>& abort) {
   HttpResponse response;
@@ -130,7 +135,7 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM time-outs
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(request.url));
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

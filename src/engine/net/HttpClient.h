@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/net/Http.h"
 #include "engine/net/MainThreadQueue.h"
@@ -39,6 +40,8 @@ class HttpClient {
   size_t InFlight() const { return pool_.Busy(); }
   void Shutdown();
 
+  // The protocols a redirect of a request to `url` may lead to: https only from https.
+  static const char* RedirectProtocolsFor(std::string_view url);
   // The blocking transfer itself (runs on a worker thread); `abort` is polled during it.
   static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>& abort);
 

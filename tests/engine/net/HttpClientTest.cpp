@@ -129,10 +129,13 @@ TEST_F(Http, FaultsAreReportedNotThrown) {
   file.url = "file:///etc/passwd";
   EXPECT_EQ(Fetch(file).error, HttpError::InvalidRequest);
 
-  // A redirect may not lead outside http(s) either.
+  // A redirect may not lead outside http(s) either, nor from a secure address to a plain one.
   HttpResponse redirected = Fetch(Get("/to-file"));
   EXPECT_FALSE(redirected.Ok());
   EXPECT_TRUE(redirected.body.find("root:") == std::string::npos);
+  EXPECT_STREQ(HttpClient::RedirectProtocolsFor("https://example.org/a"), "https");
+  EXPECT_STREQ(HttpClient::RedirectProtocolsFor("HTTPS://example.org/a"), "https");
+  EXPECT_STREQ(HttpClient::RedirectProtocolsFor("http://127.0.0.1/a"), "http,https");
 }
 
 TEST_F(Http, AnswersForAnOwnerThatWentAwayAreDropped) {
