@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   facts.quitApplication = [&app] { app.RequestQuit(); };
   facts.loadNextScene = [] {};  // the game opens its first scene itself, below
   ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);
-  so.offline = opt->offline || simulate;
+  // Looking at one arena needs no network either.
+  so.offline = opt->offline || simulate || opt->mapStyle >= 0;
   so.headless = app.headless();
   ServiceHandles services = StartServices(app.world(), so);
   struct ServicesDown {
@@ -126,9 +127,19 @@ int main(int argc, char** argv) {
 
   if (opt->mapStyle >= 0) {
     int style = opt->mapStyle, id = opt->mapId;
-    app.world().scenes().Register("MapPreview", [style, id](World& w) { arena::BuildMapPreview(w, style, id); });
+    bool missing = false;
+    app.world().scenes().Register("MapPreview", [style, id, &missing, &app](World& w) {
+      if (arena::BuildMapPreview(w, style, id)) return;
+      missing = true;
+      app.RequestQuit();
+    });
     app.world().scenes().LoadScene("MapPreview");
-    return app.Run();
+    const int code = app.Run();
+    if (missing) {
+      std::fprintf(stderr, "ragbrawl: there is no arena %d:%d\n", style, id);
+      return 2;
+    }
+    return code;
   }
   if (opt->demo == "physics") {
     app.world().scenes().Register("PhysicsDemo", [](World& w) { ragbrawl::BuildPhysicsDemo(w); });

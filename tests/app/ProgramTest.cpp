@@ -54,6 +54,19 @@ TEST(Program, HelpVersionAndBadOptions) {
   }
 }
 
+// Asking to see an arena that does not exist is an error the caller can see, and looking
+// at one never goes out to the network.
+TEST(Program, AnArenaThatDoesNotExistIsRefused) {
+  fs::path dir = TempDir("map");
+  Result missing = RunProgram("--headless --map 9:9 --frames 5 --data-dir " + (dir / "data").string());
+  EXPECT_EQ(missing.code, 2) << missing.out;
+  EXPECT_NE(missing.out.find("no arena 9:9"), std::string::npos) << missing.out;
+  Result shown = RunProgram("--headless --map 2:1 --frames 5 --data-dir " + (dir / "data").string());
+  EXPECT_EQ(shown.code, 0) << shown.out;
+  EXPECT_NE(shown.out.find("offline"), std::string::npos) << shown.out;
+  fs::remove_all(dir);
+}
+
 TEST(Program, HeadlessRunSavesAScreenshotOfTheScene) {
   fs::path dir = TempDir("shot");
   fs::path png = dir / "out.png";
