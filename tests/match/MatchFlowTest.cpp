@@ -15,6 +15,7 @@
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/MatchScene.h"
+#include "match/MatchSceneFixture.h"
 #include "match/QuickModeController.h"
 #include "meta/missions/MissionData.h"
 #include "progression/GameManager.h"
@@ -31,51 +32,7 @@ using namespace rb;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-struct MatchFlow : ::testing::Test {
-  std::unique_ptr<World> world;
-
-  void SetUp() override {
-    PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
-    Random::Global().Seed(7);
-  }
-  void TearDown() override { world.reset(); }
-
-  // The game scene at the given playing level, optionally with the revival talent.
-  void Open(int level = 1, bool freeRevival = false) {
-    PersistentStore::Current().SetInt("CurrentLevel", level);
-    if (freeRevival) PersistentStore::Current().SetInt("Talents_DefenseRevival_Level", 0);
-    PlayerParameterManager::Load();
-    world = std::make_unique<World>();
-    matchscene::Build(*world);
-    Frames(1);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      world->Step(kFrame);
-      world->RunEndOfFrame();
-    }
-  }
-  QuickModeController& Match() { return *QuickModeController::gInstance(); }
-  // A match under way: the pre-game choice answered with Fight, the countdown over.
-  void StartMatch() {
-    Match().Play();
-    Frames(2);
-    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
-    Frames(150);
-  }
-  CharacterInformation* Me() { return Match().mainPlayer(); }
-  CharacterInformation* Enemy(int i) { return Match().players[i].Get(); }
-  void Kill(CharacterInformation* who, CharacterInformation* by) {
-    who->characterHealth->Die(by, DamageSource::None, nullptr);
-  }
-  // A blow that would kill anyone who can be hurt.
-  void Hit(CharacterInformation* who, CharacterInformation* by) {
-    DamageInformation d(100000, false, false, DamageSource::Punch);
-    who->characterHealth->TakeDamage(d, by, nullptr);
-  }
-};
+struct MatchFlow : matchtest::MatchScene {};
 
 TEST_F(MatchFlow, TheSceneLoadsTheRegistryAndTheMissionsBeforeAnythingAsks) {
   SingletonScriptableObject<GameManager>::Unload();
