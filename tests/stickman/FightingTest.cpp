@@ -3,8 +3,6 @@
 // picking weapons up and letting them go.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/time/Routine.h"
@@ -137,13 +135,16 @@ TEST_F(Fighting, InTheAirTheKneeKicksThreeTimesAsHardAndOnTheGroundTheHandsTakeT
 }
 
 TEST_F(Fighting, OnlyAFastContactOfAPunchingLimbHits) {
-  struct Case { float speed; bool punching; int hits; };
-  for (Case c : {Case{4, true, 0}, Case{6, true, 1}, Case{6, false, 0}}) {
+  // Contact speed, whether the hand is punching, and how long ago the punch began.
+  struct Case { float speed; bool punching; float sincePunch; int hits; };
+  for (Case c : {Case{4, true, 0, 0}, Case{6, true, 0, 1}, Case{6, false, 0, 0}, Case{6, true, 0.1f, 1},
+                 Case{6, true, 0.3f, 0}}) {
     Rigidbody* hand = HoldOut(f->rightHand, 0.3f);
     f->rightHandPunch->isSetPunch = c.punching;
     HitRecorder& ball = BallAt(hand, c.speed);
+    f->sincePunch = c.sincePunch;
     Steps(6);
-    EXPECT_EQ(ball.hits, c.hits) << c.speed << (c.punching ? " punching" : " idle");
+    EXPECT_EQ(ball.hits, c.hits) << c.speed << (c.punching ? " punching " : " idle ") << c.sincePunch;
     f->rightHandPunch->isSetPunch = false;
     w->Destroy(&ball.gameObject());
     Release(hand);
@@ -157,12 +158,13 @@ TEST_F(Fighting, ALimbHitsAtMostOncePerFifthOfASecond) {
   HitRecorder& first = BallAt(right, 8);
   Steps(4);
   ASSERT_EQ(first.hits, 1);
+  w->Destroy(&first.gameObject());  // out of the next ball's way
   HitRecorder& soon = BallAt(right, 8);
   HitRecorder& otherHand = BallAt(left, 8);
   Steps(4);
   EXPECT_EQ(soon.hits, 0) << "the same hand 0.07 s later";
   EXPECT_EQ(otherHand.hits, 1) << "each limb keeps its own time";
-  for (HitRecorder* b : {&first, &soon, &otherHand}) w->Destroy(&b->gameObject());
+  for (HitRecorder* b : {&soon, &otherHand}) w->Destroy(&b->gameObject());
   Steps(6);
   HitRecorder& later = BallAt(right, 8);
   Steps(4);
@@ -214,7 +216,9 @@ TEST_F(Fighting, AFistThatLandsSendsOnePunchAndAWallEndsThePunchAtOnce) {
 
 TEST_F(Fighting, AnArmedStickmanIgnoresWeaponsItTouchesButASpawnReplacesItsWeapon) {
   WeaponProperty& prop = Property();
-  auto touchingWeapon = [&]() -> WeaponBase& { return Weapon(Def(weapons::FiringMode::Singleshot), prop, me->mainRig->position()); };
+  auto touchingWeapon = [&]() -> WeaponBase& {
+    return Weapon(Def(weapons::FiringMode::Singleshot), prop, me->mainRig->position());
+  };
   WeaponBase& touched = touchingWeapon();
   Steps(10);
   ASSERT_EQ(f->equippingWeapon.Get(), &touched) << "an unarmed stickman takes what it touches";
@@ -223,6 +227,8 @@ TEST_F(Fighting, AnArmedStickmanIgnoresWeaponsItTouchesButASpawnReplacesItsWeapo
   Steps(10);
   EXPECT_EQ(f->equippingWeapon.Get(), &touched);
   EXPECT_EQ(second.shooter.Get(), nullptr);
+  f->PickupWeapon(&second, false);
+  EXPECT_EQ(f->equippingWeapon.Get(), &touched) << "nor does a spawn that does not insist";
 
   std::vector<bool> changes;
   f->OnWeaponChange.Add([&](bool armed) { changes.push_back(armed); });
