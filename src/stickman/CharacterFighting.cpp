@@ -94,7 +94,8 @@ void CharacterFighting::PickupWeapon(WeaponBase* weapon, bool forcePick) {
 
 Routine CharacterFighting::RestoreLayerLater(Ref<WeaponBase> weapon) {
   co_await WaitSeconds(1.0f);
-  if (WeaponBase* w = weapon.Get()) {
+  // Taken up again in the meantime, it is on its new holder's layer and stays there.
+  if (WeaponBase* w = weapon.Get(); w && !w->isHeld()) {
     for (Collider* c : w->cols) {
       if (c) c->gameObject().SetLayer(0);
     }

@@ -267,5 +267,19 @@ TEST_F(Fighting, ALetGoWeaponGrowsAndKeepsOffItsHolderForASecond) {
   }
 }
 
+// Taken up again within that second, the weapon stays on its new holder's layer: the late
+// reset of its throw must not put it back where it would hit whoever holds it.
+TEST_F(Fighting, AWeaponPickedUpAgainAtOnceKeepsItsHoldersLayer) {
+  WeaponBase& held = Armed(*me, Def(weapons::FiringMode::Singleshot), Property());
+  const int holderLayer = f->torso->gameObject().layer();
+  f->DropWeapon();
+  RunSeconds(0.3f);
+  f->PickupWeapon(&held, true);
+  ASSERT_EQ(f->equippingWeapon.Get(), &held);
+  RunSeconds(1.0f);
+  ASSERT_FALSE(held.cols.empty());
+  for (Collider* col : held.cols) EXPECT_EQ(col->gameObject().layer(), holderLayer);
+}
+
 }  // namespace
 }  // namespace rb::test
