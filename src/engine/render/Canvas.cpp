@@ -36,8 +36,9 @@ Canvas::~Canvas() {
   }
 }
 
-void Canvas::SetFrameTarget(SDL_Texture* target, int w, int h) {
+void Canvas::SetFrameTarget(SDL_Texture* target, int w, int h, SDL_Surface* pixels) {
   frameTarget_ = target;
+  framePixels_ = target ? nullptr : pixels;
   frameW_ = w;
   frameH_ = h;
   if (!activeLayer_) {
@@ -101,6 +102,18 @@ void Canvas::Flush() {
   static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
   static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
   if (indices_.empty()) return;
+  if (framePixels_ && !activeLayer_) {
+    // Headless frames: SDL's rasteriser walks every pixel of each triangle's bounding box,
+    // which makes thin diagonal limbs and fringes cost many times their area; ours only
+    // visits covered pixels. What SDL has queued (copies, rectangles) lands first.
+    SDL_RenderFlush(renderer_);
+    FillBatchIntoFrame();
+    ++stats_.geometryCalls;
+    stats_.triangles += static_cast<int>(indices_.size() / 3);
+    verts_.clear();
+    indices_.clear();
+    return;
+  }
   if (software_) SplitRectanglePairs();
   SDL_SetRenderDrawBlendMode(renderer_, software_ && batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   // In software, blended untextured triangles each get a temporary surface; textured ones

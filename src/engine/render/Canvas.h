@@ -23,6 +23,7 @@
 #include "engine/render/TextStyle.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace rb {
@@ -40,7 +41,7 @@ struct MeshView {
 };
 
 struct CanvasStats {
-  int geometryCalls = 0;  // SDL_RenderGeometry submissions
+  int geometryCalls = 0;  // triangle batches sent (to SDL_RenderGeometry, or filled headless)
   int rectCalls = 0;      // axis-aligned fills sent as rectangles (software renderer)
   int textureCopies = 0;  // texts and layers
   int triangles = 0;
@@ -141,7 +142,9 @@ class Canvas {
   };
 
   Canvas(SDL_Renderer* renderer, bool software, bool antiAlias, std::string fontDir);
-  void SetFrameTarget(SDL_Texture* target, int w, int h);
+  // `pixels`: the surface the renderer draws into when `target` is null (headless). The
+  // canvas then fills the frame's triangles itself, straight into those pixels.
+  void SetFrameTarget(SDL_Texture* target, int w, int h, SDL_Surface* pixels = nullptr);
   void BeginFrame();
   void EndFrame();
 
@@ -153,6 +156,8 @@ class Canvas {
   void EmitFringe(std::span<const Vec2> pts, std::span<const int> outline, std::span<const int> sizes, Packed c, bool mirrored);
   void DrawMesh(const Mesh2D& m, Packed c);
   void EmitRect(float x0, float y0, float x1, float y1, Packed c);
+  // Fills the batch into framePixels_ (see CanvasFill.cpp).
+  void FillBatchIntoFrame();
   void ApplyClip();
   void ResetTargetState(int w, int h);
   tess::StrokeOptions Stroke(float width, bool closed) const;
@@ -170,6 +175,7 @@ class Canvas {
   SDL_Texture* white_ = nullptr;  // software renderer: carries blended batches
 
   SDL_Texture* frameTarget_ = nullptr;
+  SDL_Surface* framePixels_ = nullptr;  // set when the frame is the renderer's own surface
   int frameW_ = 0, frameH_ = 0;
   int targetW_ = 0, targetH_ = 0;
   LayerId activeLayer_ = 0;

@@ -18,8 +18,9 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderConfig& config) {
   d->wantH_ = h;
 
   if (config.headless) {
-    // The renderer needs a surface; frames go to the frame texture, so it can stay tiny.
-    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Frames are drawn straight into the renderer's own surface, so the canvas can fill
+    // triangles into its pixels between SDL's copies.
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     d->renderer_ = d->surface_ ? SDL_CreateSoftwareRenderer(d->surface_) : nullptr;
     if (!d->renderer_) {
       log::Error("render: cannot make the headless renderer: {}", SDL_GetError());
@@ -79,6 +80,16 @@ RenderDevice::~RenderDevice() {
 }
 
 bool RenderDevice::MakeFrameTarget(int w, int h) {
+  if (headless_ && surface_ && surface_->w == w && surface_->h == h) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;  // the renderer's own surface is the frame
+    width_ = w;
+    height_ = h;
+    canvas_->SetFrameTarget(nullptr, w, h, surface_);
+    return true;
+  }
+  // Windowed, or headless at a size other than the surface's (the renderer cannot change
+  // surfaces): an offscreen frame texture.
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!tex) {
     log::Error("render: cannot make a {}x{} frame: {}", w, h, SDL_GetError());

@@ -1,6 +1,7 @@
 // The window (or, headless, an offscreen surface) and its SDL renderer. Frames are drawn
 // into an offscreen frame texture, shown when windowed, and kept until the next frame
-// begins, so the last finished frame can always be saved or read back.
+// begins, so the last finished frame can always be saved or read back. Headless, the
+// frame is the renderer's surface itself (a texture only after a resize).
 #pragma once
 
 #include <memory>
@@ -65,7 +66,7 @@ class RenderDevice {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* frame_ = nullptr;  // null when the frame is surface_
   std::unique_ptr<Canvas> canvas_;
   std::string rendererName_;
   int width_ = 0, height_ = 0;
