@@ -13,6 +13,8 @@
 //   OnDestroyed     once, when it is destroyed
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -59,9 +61,11 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnAfterFrame() {}
+  // The per-step and per-frame hooks are called for every live component; a component
+  // whose type leaves one as it is says so the first time, and is not called for it again.
+  virtual void OnPhysicsStep() { unusedHooks_ |= kHookPhysicsStep; }
+  virtual void OnFrame() { unusedHooks_ |= kHookFrame; }
+  virtual void OnAfterFrame() { unusedHooks_ |= kHookAfterFrame; }
   virtual void OnCollisionBegin(const Collision&) {}
   virtual void OnCollisionStay(const Collision&) {}
   virtual void OnCollisionExit(const Collision&) {}
@@ -88,6 +92,8 @@ class Component : public Object {
   bool started_ = false;
   bool enabledNotified_ = false;
   bool pendingCreate_ = false;
+  static constexpr uint8_t kHookPhysicsStep = 1, kHookFrame = 2, kHookAfterFrame = 4;
+  uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace rb

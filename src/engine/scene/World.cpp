@@ -36,6 +36,7 @@ World::~World() {
     }
   }
   components_.clear();
+  skipHooks_.clear();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
     (*it)->transform_.children_.clear();
     (*it)->transform_.parent_ = nullptr;
@@ -64,9 +65,12 @@ void World::ReportHookFailure(const Component* c, const char* hook, const char* 
 }
 
 template <typename F>
-void World::ForEachComponent(F&& f, const char* hook) {
+void World::ForEachComponent(F&& f, const char* hook, uint8_t bit) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
+    // Components known not to use this hook are passed over without touching them: the
+    // loop then reads only this list and the few components that do something.
+    if (skipHooks_[i] & bit) continue;
     Component* c = components_[i];
     if (!c || !c->started_ || !c->enabledNotified_ || c->IsDestroyRequested()) continue;
     try {
@@ -74,6 +78,8 @@ void World::ForEachComponent(F&& f, const char* hook) {
     } catch (const std::exception& e) {
       ReportHookFailure(c, hook, e.what());
     }
+    // Still in its place (not destroyed on the spot by its own hook): learn what it said.
+    if (components_[i] == c && (c->unusedHooks_ & bit)) skipHooks_[i] |= bit;
   }
 }
 
@@ -105,6 +111,7 @@ GameObject& World::Instantiate(const Template& t, const Vec3& position, const Qu
 
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
+  skipHooks_.push_back(0);
   if (buildDepth_ > 0) {
     c->pendingCreate_ = true;
     pendingCreate_.push_back(c);
@@ -351,7 +358,15 @@ void World::DestroyNow(GameObject* obj) {
 
 void World::CompactComponents() {
   if (!componentsDirty_) return;
-  std::erase(components_, static_cast<Component*>(nullptr));
+  size_t kept = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]) continue;
+    components_[kept] = components_[i];
+    skipHooks_[kept] = skipHooks_[i];
+    ++kept;
+  }
+  components_.resize(kept);
+  skipHooks_.resize(kept);
   componentsDirty_ = false;
 }
 
@@ -391,7 +406,7 @@ void World::FixedStep() {
   ++time_.stepCount_;
   time_.fixedTime_ += time_.fixedDeltaTime_;
   RunPendingStarts();
-  ForEachComponent([](Component* c) { c->OnPhysicsStep(); }, "OnPhysicsStep");
+  ForEachComponent([](Component* c) { c->OnPhysicsStep(); }, "OnPhysicsStep", Component::kHookPhysicsStep);
   routines_.RunPhysicsStepPhase();
   physics_->Step(time_.fixedDeltaTime_);
   ProcessDestroyQueue();
@@ -413,10 +428,10 @@ void World::Step(float realDeltaTime) {
   }
 
   RunPendingStarts();
-  ForEachComponent([](Component* c) { c->OnFrame(); }, "OnFrame");
+  ForEachComponent([](Component* c) { c->OnFrame(); }, "OnFrame", Component::kHookFrame);
   routines_.RunFramePhase();
   tweens_.Update();
-  ForEachComponent([](Component* c) { c->OnAfterFrame(); }, "OnAfterFrame");
+  ForEachComponent([](Component* c) { c->OnAfterFrame(); }, "OnAfterFrame", Component::kHookAfterFrame);
   ProcessDelayedDestroys();
   ProcessDestroyQueue();
   CompactComponents();

@@ -124,7 +124,7 @@ class World {
   void DestroyComponentNow(Component* c);
   void CompactComponents();
   template <typename F>
-  void ForEachComponent(F&& f, const char* hook);
+  void ForEachComponent(F&& f, const char* hook, uint8_t bit);
 
   Time time_;
   RoutineScheduler routines_{time_};
@@ -133,6 +133,7 @@ class World {
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  std::vector<uint8_t> skipHooks_;  // beside components_: the hooks each is known not to use
   std::vector<Component*> pendingCreate_;
   std::vector<Component*> pendingStart_;
   std::vector<Ref<Object>> destroyQueue_;
