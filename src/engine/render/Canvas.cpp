@@ -271,7 +271,7 @@ void Canvas::EmitRect(float x0, float y0, float x1, float y1, Packed c) {
 void Canvas::Text(std::string_view markup, Vec2 pos, const TextStyle& style) {
   if (clips_.back().Empty() || markup.empty()) return;
   Flush();
-  stats_.textureCopies += text_->Draw(markup, pos, style, alpha_);
+  stats_.textureCopies += text_->Draw(markup, pos, style, alpha_, activeLayer_ ? nullptr : framePixels_);
 }
 
 Vec2 Canvas::MeasureText(std::string_view markup, const TextStyle& style) { return text_->Measure(markup, style); }

@@ -139,6 +139,13 @@ class Canvas {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     bool opaque = false;
+    // Headless frames: the layer's pixels as drawn (straight alpha), so the canvas can copy
+    // them into the frame itself. Empty until the layer is drawn, and when not headless.
+    std::vector<uint32_t> pixels;
+    // The last size it was turned at other than its own, stretched to that size (SDL
+    // stretches before it turns; a picture is mostly drawn at one size for a while).
+    std::vector<uint32_t> stretched;
+    int stretchedW = 0, stretchedH = 0;
   };
 
   Canvas(SDL_Renderer* renderer, bool software, bool antiAlias, std::string fontDir);
@@ -158,6 +165,13 @@ class Canvas {
   void EmitRect(float x0, float y0, float x1, float y1, Packed c);
   // Fills the batch into framePixels_ (see CanvasFill.cpp).
   void FillBatchIntoFrame();
+  // Copies a layer into framePixels_ (see CanvasCopy.cpp): `dst` as SDL truncates it, the
+  // whole of `src` (layer px) stretched over it, turned `sdlAngle` degrees clockwise about
+  // `centre` (px from dst's corner) and mirrored as asked. False when SDL should draw it.
+  bool CopyIntoFrame(Layer& l, int sx, int sy, int sw, int sh, float dx, float dy, float dw, float dh,
+                     float sdlAngle, float centreX, float centreY, bool flipX, bool flipY, float alpha, bool blend);
+  // The frame's clip in whole pixels, as ApplyClip gives it to SDL.
+  bool FrameClip(int& x0, int& y0, int& x1, int& y1) const;
   void ApplyClip();
   void ResetTargetState(int w, int h);
   tess::StrokeOptions Stroke(float width, bool closed) const;

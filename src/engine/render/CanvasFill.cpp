@@ -203,20 +203,26 @@ void FillTriangle(const Target& t, const V& v0, const V& v1, const V& v2, bool b
 
 }  // namespace
 
-void Canvas::FillBatchIntoFrame() {
-  SDL_Surface* s = framePixels_;
-  Target t{static_cast<uint32_t*>(s->pixels), s->pitch / 4, 0, 0, s->w, s->h};
-  // The same whole-pixel clip ApplyClip gives SDL.
+bool Canvas::FrameClip(int& x0, int& y0, int& x1, int& y1) const {
+  const SDL_Surface* s = framePixels_;
+  x0 = 0, y0 = 0, x1 = s->w, y1 = s->h;
   const RectF& c = clips_.back();
   if (!(c == RectF(0, 0, static_cast<float>(targetW_), static_cast<float>(targetH_)))) {
-    const int64_t x0 = std::lround(c.x), y0 = std::lround(c.y);
-    const int64_t x1 = std::lround(c.Right()), y1 = std::lround(c.Bottom());
-    t.x0 = std::max<int64_t>(t.x0, x0);
-    t.y0 = std::max<int64_t>(t.y0, y0);
-    t.x1 = std::min<int64_t>(t.x1, x0 + std::max<int64_t>(x1 - x0, 1));
-    t.y1 = std::min<int64_t>(t.y1, y0 + std::max<int64_t>(y1 - y0, 1));
+    const int cx0 = static_cast<int>(std::lround(c.x)), cy0 = static_cast<int>(std::lround(c.y));
+    const int cx1 = static_cast<int>(std::lround(c.Right())), cy1 = static_cast<int>(std::lround(c.Bottom()));
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx0 + std::max(cx1 - cx0, 1));
+    y1 = std::min(y1, cy0 + std::max(cy1 - cy0, 1));
   }
-  if (t.x0 >= t.x1 || t.y0 >= t.y1) return;
+  return x0 < x1 && y0 < y1;
+}
+
+void Canvas::FillBatchIntoFrame() {
+  SDL_Surface* s = framePixels_;
+  int x0, y0, x1, y1;
+  if (!FrameClip(x0, y0, x1, y1)) return;
+  const Target t{static_cast<uint32_t*>(s->pixels), s->pitch / 4, x0, y0, x1, y1};
   const bool blend = !batchOpaque_;
   for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
     FillTriangle(t, verts_[static_cast<size_t>(indices_[i])], verts_[static_cast<size_t>(indices_[i + 1])],

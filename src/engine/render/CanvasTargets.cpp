@@ -33,11 +33,11 @@ LayerId Canvas::CreateLayer(int width, int height, bool opaque) {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   for (size_t i = 0; i < layers_.size(); ++i) {
     if (!layers_[i].texture) {
-      layers_[i] = {tex, width, height, opaque};
+      layers_[i] = {tex, width, height, opaque, {}, {}, 0, 0};
       return static_cast<LayerId>(i + 1);
     }
   }
-  layers_.push_back({tex, width, height, opaque});
+  layers_.push_back({tex, width, height, opaque, {}, {}, 0, 0});
   return static_cast<LayerId>(layers_.size());
 }
 
@@ -76,7 +76,18 @@ void Canvas::EndLayer() {
   }
   Flush();
   Layer* l = FindLayer(activeLayer_);
-  if (l && !l->opaque) Unpremultiply(*l);
+  if (l) {
+    l->stretched.clear();
+    l->stretchedW = l->stretchedH = 0;
+  }
+  if (l && !l->opaque) {
+    Unpremultiply(*l);
+  } else if (l && framePixels_) {
+    l->pixels.resize(static_cast<size_t>(l->w) * static_cast<size_t>(l->h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, l->pixels.data(), l->w * 4) != 0) {
+      l->pixels.clear();  // copied by SDL then
+    }
+  }
   activeLayer_ = 0;
   SDL_SetRenderTarget(renderer_, frameTarget_);
   targetW_ = frameW_;
@@ -94,6 +105,7 @@ void Canvas::Unpremultiply(Layer& l) {
   layerPixels_.resize(static_cast<size_t>(l.w) * static_cast<size_t>(l.h));
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, layerPixels_.data(), l.w * 4) != 0) {
     log::Warn("render: cannot read layer pixels back ({}); its soft edges stay dark", SDL_GetError());
+    l.pixels.clear();
     return;
   }
   for (uint32_t& p : layerPixels_) {
@@ -104,7 +116,11 @@ void Canvas::Unpremultiply(Layer& l) {
   }
   if (SDL_UpdateTexture(l.texture, nullptr, layerPixels_.data(), l.w * 4) != 0) {
     log::Warn("render: cannot update layer pixels ({})", SDL_GetError());
+    l.pixels.clear();
+    return;
   }
+  // Headless frames copy layers themselves, from these.
+  if (framePixels_) l.pixels = layerPixels_;
 }
 
 void Canvas::DrawLayer(LayerId id, const RectF& dst, float alpha) {
@@ -129,10 +145,15 @@ void Canvas::DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alp
   const float a = mathf::Clamp01(alpha * alpha_);
   if (a <= 0 || dst.Empty() || src.Empty() || !Visible({dst.x, dst.y}, {dst.Right(), dst.Bottom()})) return;
   Flush();
-  SDL_SetTextureAlphaMod(l->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
-  SDL_SetTextureBlendMode(l->texture, l->opaque && a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                    static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+  if (CopyIntoFrame(*l, s.x, s.y, s.w, s.h, dst.x, dst.y, dst.w, dst.h, 0, 0, 0, false, false, a,
+                    !(l->opaque && a >= 1.0f))) {
+    ++stats_.textureCopies;
+    return;
+  }
+  SDL_SetTextureAlphaMod(l->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
+  SDL_SetTextureBlendMode(l->texture, l->opaque && a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderCopyF(renderer_, l->texture, &s, &d);
   ++stats_.textureCopies;
@@ -156,11 +177,15 @@ void Canvas::DrawLayerTurned(LayerId id, Vec2 pivot, Vec2 size, Vec2 at, float a
   const float reach = std::sqrt(rx * rx + ry * ry);
   if (!Visible({at.x - reach, at.y - reach}, {at.x + reach, at.y + reach})) return;
   Flush();
-  SDL_SetTextureAlphaMod(l->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
-  SDL_SetTextureBlendMode(l->texture, SDL_BLENDMODE_BLEND);
   const float cx = flipX ? size.x - pivot.x : pivot.x, cy = flipY ? size.y - pivot.y : pivot.y;
   const SDL_FRect d{at.x - cx, at.y - cy, size.x, size.y};
   const float turn = std::fmod(angleDeg, 360.0f);
+  if (CopyIntoFrame(*l, 0, 0, l->w, l->h, d.x, d.y, d.w, d.h, turn == 0 ? 0.0f : -turn, cx, cy, flipX, flipY, a, true)) {
+    ++stats_.textureCopies;
+    return;
+  }
+  SDL_SetTextureAlphaMod(l->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
+  SDL_SetTextureBlendMode(l->texture, SDL_BLENDMODE_BLEND);
   if (turn == 0 && !flipX && !flipY) {
     SDL_RenderCopyF(renderer_, l->texture, nullptr, &d);
   } else {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
+#include "engine/render/PixelBlend.h"
 
 namespace rb {
 
@@ -153,6 +155,15 @@ TextRenderer::Entry* TextRenderer::Get(std::string_view text, const Layout& l, b
   if (!surface) return nullptr;  // e.g. text of zero width
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
+  std::vector<uint32_t> pixels;
+  if (keepPixels_ && tex && surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface)) {
+    pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(w),
+                  static_cast<const uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                  static_cast<size_t>(w) * 4);
+    }
+  }
   SDL_FreeSurface(surface);
   if (!tex) {
     log::Warn("render: cannot make a texture for text '{}': {}", scratch_, SDL_GetError());
@@ -169,6 +180,7 @@ TextRenderer::Entry* TextRenderer::Get(std::string_view text, const Layout& l, b
   e.texture = tex;
   e.w = w;
   e.h = h;
+  e.pixels = std::move(pixels);
   e.lastUsed = Now();
   return &e;
 }
@@ -197,7 +209,8 @@ Vec2 TextRenderer::Measure(std::string_view markup, const TextStyle& style) {
   return {w, static_cast<float>(lines - 1) * l.lineSkip + l.height};
 }
 
-int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha) {
+int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame) {
+  keepPixels_ = keepPixels_ || frame;
   Layout l;
   if (!Prepare(style, l)) return 0;
   ParseMarkup(markup, style.color, runs_);
@@ -216,6 +229,30 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
   SDL_Rect view{0, 0, 0, 0};
   SDL_RenderGetViewport(renderer_, &view);
   int copies = 0;
+  // Headless: the part of the frame SDL would let a copy touch.
+  SDL_Rect clip{0, 0, frame ? frame->w : 0, frame ? frame->h : 0};
+  if (frame && SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect r;
+    SDL_RenderGetClipRect(renderer_, &r);
+    SDL_IntersectRect(&clip, &r, &clip);
+  }
+  bool flushed = false;
+  auto blit = [&](const Entry& e, const SDL_Rect& src, const SDL_FRect& dst, Color c, float a) {
+    if (!flushed) {
+      SDL_RenderFlush(renderer_);  // what SDL has queued lands first
+      flushed = true;
+    }
+    const int dx = static_cast<int>(dst.x), dy = static_cast<int>(dst.y);  // as SDL truncates
+    const int x0 = std::max(dx, clip.x), x1 = std::min(dx + src.w, clip.x + clip.w);
+    const int y0 = std::max(dy, clip.y), y1 = std::min(dy + src.h, clip.y + clip.h);
+    const uint32_t mod = (static_cast<uint32_t>(a * 255.0f + 0.5f) << 24) | (static_cast<uint32_t>(c.R8()) << 16) |
+                         (static_cast<uint32_t>(c.G8()) << 8) | c.B8();
+    for (int y = y0; y < y1; ++y) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch);
+      const uint32_t* in = e.pixels.data() + static_cast<size_t>(src.y + y - dy) * static_cast<size_t>(e.w) + (src.x - dx);
+      if (x1 > x0) BlendSpan(out + x0, in + x0, x1 - x0, mod);
+    }
+  };
   auto pass = [&](bool outline) {
     int line = -1;
     float x = 0;
@@ -238,7 +275,13 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
           dst.y = std::round(dst.y);
         }
         SDL_Rect src{0, 0, e->w, e->h};
-        if (ClipCopy(view, dst, src)) {
+        if (!ClipCopy(view, dst, src)) {
+          // nothing of it shows
+        } else if (frame && snap && !e->pixels.empty() && src.w == static_cast<int>(dst.w) &&
+                   src.h == static_cast<int>(dst.h)) {
+          blit(*e, src, dst, c, a);
+          ++copies;
+        } else {
           SDL_SetTextureColorMod(e->texture, c.R8(), c.G8(), c.B8());
           SDL_SetTextureAlphaMod(e->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
           SDL_RenderCopyF(renderer_, e->texture, &src, &dst);

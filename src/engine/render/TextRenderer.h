@@ -14,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace rb {
@@ -26,7 +27,9 @@ class TextRenderer {
   TextRenderer& operator=(const TextRenderer&) = delete;
 
   // Draws at `pos` (px) with every alpha multiplied by `alpha`; returns the texture copies made.
-  int Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha);
+  // `frame`: the headless frame's surface when that is the target; unscaled texts are then
+  // blended straight into it.
+  int Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame = nullptr);
   // Width and height (px) of the block Draw would cover, outline excluded.
   Vec2 Measure(std::string_view markup, const TextStyle& style);
 
@@ -43,6 +46,7 @@ class TextRenderer {
     bool bold = false;
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // ARGB, w x h, when the renderer is headless
     double lastUsed = 0;
   };
   struct Layout {
@@ -58,6 +62,7 @@ class TextRenderer {
   static double Now();
 
   SDL_Renderer* renderer_;
+  bool keepPixels_ = false;  // set once a headless frame has been drawn into
   std::string fontDir_;
   std::unordered_map<uint64_t, TTF_Font*> fonts_;
   std::unordered_map<uint64_t, Entry> entries_;

@@ -75,19 +75,7 @@ TEST(FrameFill, ShapesMatchWhatSdlDrawsIntoALayer) {
   ASSERT_NE(layer, 0);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    ASSERT_TRUE(c.BeginLayer(layer, kGround));
-    k.draw(c);
-    c.EndLayer();
-    dev->BeginFrame(Color::Black());
-    c.DrawLayer(layer, {0, 0, 200, 120});
-    dev->EndFrame();
-    const Image bySdl = Frame(*dev);
-
-    dev->BeginFrame(kGround);
-    k.draw(c);
-    dev->EndFrame();
-    const Image ours = Frame(*dev);
-
+    const auto [bySdl, ours] = test::DrawBothWays(*dev, layer, kGround, k.draw);
     ASSERT_EQ(bySdl.pixels.size(), ours.pixels.size());
     int differing = 0, worst = 0;
     for (size_t i = 0; i < ours.pixels.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/render/RenderDevice.h"
@@ -34,6 +35,29 @@ inline Image Frame(RenderDevice& d) {
   Image img;
   EXPECT_TRUE(d.ReadFrame(img));
   return img;
+}
+
+// `draw` done twice over `ground`: into `layer` (a frame-sized opaque layer, so SDL draws
+// it), which is then shown, and straight onto the headless frame (so the canvas draws it).
+struct BothWays {
+  Image bySdl, ours;
+};
+inline BothWays DrawBothWays(RenderDevice& d, LayerId layer, Color ground, const std::function<void(Canvas&)>& draw) {
+  Canvas& c = d.GetCanvas();
+  BothWays out;
+  EXPECT_TRUE(c.BeginLayer(layer, ground));
+  draw(c);
+  c.EndLayer();
+  d.BeginFrame(Color::Black());
+  c.DrawLayer(layer, {0, 0, static_cast<float>(c.Width()), static_cast<float>(c.Height())});
+  d.EndFrame();
+  out.bySdl = Frame(d);
+  d.BeginFrame(ground);
+  draw(c);
+  d.EndFrame();
+  out.ours = Frame(d);
+  EXPECT_EQ(out.bySdl.pixels.size(), out.ours.pixels.size());
+  return out;
 }
 
 }  // namespace rb::test
