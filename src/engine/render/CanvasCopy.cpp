@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "engine/render/Canvas.h"
 #include "engine/render/PixelBlend.h"
@@ -43,22 +45,28 @@ namespace {
   dst = rb | (ga << 8);
 }
 
+#if defined(__SSE2__)
 // x / 255 rounded down in each 16-bit lane (x up to 65025).
 [[gnu::always_inline]] inline __m128i Div255(__m128i x) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
 }
+#endif
 
 }  // namespace
 
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t mod) {
+  const bool tinted = (mod | 0xFF000000u) != 0xFFFFFFFFu;
+  int x = 0;
+#if defined(__SSE2__)
   // Four pixels at a time. Each channel comes out as in Blend: the source modulated, then
   // times its alpha plus the destination times the rest, each divided down on its own (the
   // source's alpha channel counts as 255, so the result's alpha is a + (255 - a) dst / 255).
+  // Without SSE2 (other processors) the loop below does every pixel the same way.
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
   const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
   const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-  const bool tinted = (mod | 0xFF000000u) != 0xFFFFFFFFu, faded = (mod >> 24) != 255;
+  const bool faded = (mod >> 24) != 255;
   const __m128i vmod = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), zero);
   auto half = [&](__m128i s16, __m128i d16) {
     if (tinted || faded) s16 = Div255(_mm_mullo_epi16(s16, vmod));
@@ -67,7 +75,6 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t mod) {
     const __m128i sc = _mm_or_si128(_mm_and_si128(s16, colourLanes), alphaLanes);
     return _mm_add_epi16(Div255(_mm_mullo_epi16(sc, a)), Div255(_mm_mullo_epi16(d16, inv)));
   };
-  int x = 0;
   for (; x + 4 <= n; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;  // nothing to add
@@ -76,6 +83,7 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t mod) {
     const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
   }
+#endif
   for (; x < n; ++x) {
     uint32_t c = src[x];
     if (tinted) {
