@@ -18,12 +18,7 @@ using crashtest::TempDir;
 using crashtest::WriteBytes;
 namespace fs = std::filesystem;
 
-std::string Garbage(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xff);
-  return s;
-}
+using testfiles::RandomBytes;
 
 int CountLines(const std::string& log, const std::string& needle) {
   int n = 0;
@@ -54,8 +49,8 @@ TEST(DamagedProfile, StartsFreshKeepsTheOldFileAndSaysSoOnce) {
       {"cut to half its size", [](const std::string& p) { return p.substr(0, p.size() / 2); }},
       {"cut inside its first page", [](const std::string& p) { return p.substr(0, 1000); }},
       {"cut inside its header", [](const std::string& p) { return p.substr(0, 50); }},
-      {"overwritten with garbage", [](const std::string& p) { return Garbage(p.size(), 7); }},
-      {"garbage behind its header", [](const std::string& p) { return p.substr(0, 100) + Garbage(p.size() - 100, 8); }},
+      {"overwritten with garbage", [](const std::string& p) { return RandomBytes(p.size(), 7); }},
+      {"garbage behind its header", [](const std::string& p) { return p.substr(0, 100) + RandomBytes(p.size() - 100, 8); }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);

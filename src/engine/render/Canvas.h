@@ -179,6 +179,8 @@ class Canvas {
   // facets show on large round corners well before the error reaches a pixel.
   static constexpr float Tolerance() { return 0.25f; }
   Layer* FindLayer(LayerId id);
+  // The layer to copy from, or null (logged: unknown, or the one being drawn into).
+  Layer* LayerToDraw(LayerId id, const char* what);
   void Unpremultiply(Layer& l);
 
   SDL_Renderer* renderer_;

@@ -132,16 +132,22 @@ void Canvas::DrawLayer(LayerId id, const RectF& dst, float alpha) {
   DrawLayer(id, RectF(0, 0, static_cast<float>(l->w), static_cast<float>(l->h)), dst, alpha);
 }
 
-void Canvas::DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alpha) {
+Canvas::Layer* Canvas::LayerToDraw(LayerId id, const char* what) {
   Layer* l = FindLayer(id);
   if (!l) {
-    log::Error("render: DrawLayer of unknown layer {}", id);
-    return;
+    log::Error("render: {} of unknown layer {}", what, id);
+    return nullptr;
   }
   if (id == activeLayer_) {
     log::Error("render: layer {} cannot be drawn into itself", id);
-    return;
+    return nullptr;
   }
+  return l;
+}
+
+void Canvas::DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alpha) {
+  Layer* l = LayerToDraw(id, "DrawLayer");
+  if (!l) return;
   const float a = mathf::Clamp01(alpha * alpha_);
   if (a <= 0 || dst.Empty() || src.Empty() || !Visible({dst.x, dst.y}, {dst.Right(), dst.Bottom()})) return;
   Flush();
@@ -161,15 +167,8 @@ void Canvas::DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alp
 
 void Canvas::DrawLayerTurned(LayerId id, Vec2 pivot, Vec2 size, Vec2 at, float angleDeg, bool flipX, bool flipY,
                              float alpha) {
-  Layer* l = FindLayer(id);
-  if (!l) {
-    log::Error("render: DrawLayerTurned of unknown layer {}", id);
-    return;
-  }
-  if (id == activeLayer_) {
-    log::Error("render: layer {} cannot be drawn into itself", id);
-    return;
-  }
+  Layer* l = LayerToDraw(id, "DrawLayerTurned");
+  if (!l) return;
   const float a = mathf::Clamp01(alpha * alpha_);
   if (a <= 0 || !(size.x > 0) || !(size.y > 0)) return;
   // However it is turned, the picture stays within this distance of its pivot.

@@ -19,12 +19,7 @@ using storetest::TempDir;
 using storetest::WriteBytes;
 namespace fs = std::filesystem;
 
-std::string RandomBytes(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xff);
-  return s;
-}
+using testfiles::RandomBytes;
 
 // A real profile big enough to span many pages, closed so that its WAL is merged in.
 void WriteProfile(const std::string& path, int keys) {
