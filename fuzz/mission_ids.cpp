@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 #include "engine/store/PersistentStore.h"
 #include "meta/missions/CalendarDay.h"
 #include "meta/missions/MissionData.h"

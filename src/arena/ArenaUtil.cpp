@@ -6,8 +6,8 @@
 #include "engine/runtime/Renderers.h"
 #include "engine/runtime/Services.h"
 #include "engine/scene/GameObject.h"
+#include "fight/DamageTypes.h"
 #include "stickman/CharacterPart.h"
-#include "stickman/DamageTypes.h"
 
 namespace rb::arena {
 

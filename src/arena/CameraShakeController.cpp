@@ -7,13 +7,20 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/CameraShake.h"
+#include "fight/GameLayers.h"
 
 namespace rb {
 
 Rigidbody* CameraShakeController::Rig() {
   if (!rig) rig = GetComponent<Rigidbody>();
   return rig;
+}
+
+bool CameraShakeController::OnRegister() {
+  if (!Singleton::OnRegister()) return false;
+  kicks_ = EventSubscription<const Vec3&>(camera::ShakeRequests(), [this](const Vec3& d) { AddShake(d); });
+  return true;
 }
 
 void CameraShakeController::OnStart() {

@@ -1,10 +1,11 @@
 // Shakes the camera physically: the camera rides a light rigid body held at its rest
-// place by a spring (CameraAnchor); jumps, shots, punches and explosions kick the body,
-// and a strong rotational spring turns it back to face the fight.
+// place by a spring (CameraAnchor); jumps, shots, punches and explosions kick the body
+// (camera::Shake), and a strong rotational spring turns it back to face the fight.
 #pragma once
 
+#include "core/Event.h"
 #include "core/Math.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 
@@ -22,12 +23,14 @@ class CameraShakeController : public Singleton<CameraShakeController> {
   int shakeCount() const { return shakes_; }
 
  protected:
+  bool OnRegister() override;
   void OnStart() override;
   void OnPhysicsStep() override;
 
  private:
   Rigidbody* Rig();
   int shakes_ = 0;
+  EventSubscription<const Vec3&> kicks_;  // the fight's camera::Shake calls, while this is the camera
 };
 
 // Pulls its rigid body back to where it rested when it first ran: a damped spring on

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 
 namespace rb {
 

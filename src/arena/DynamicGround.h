@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 

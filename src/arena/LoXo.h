@@ -6,7 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/time/Tween.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 

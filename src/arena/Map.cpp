@@ -3,7 +3,7 @@
 #include "arena/BackgroundController.h"
 #include "arena/WeatherSelector.h"
 #include "engine/scene/GameObject.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 

@@ -28,7 +28,7 @@
 #include "engine/runtime/AudioSource.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 
 namespace rb::arena {
 

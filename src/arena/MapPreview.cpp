@@ -9,7 +9,7 @@
 #include "core/Log.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 
 namespace rb::arena {
 

@@ -4,7 +4,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 #include "weapons/Bullet.h"
 
 namespace rb {

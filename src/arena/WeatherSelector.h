@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

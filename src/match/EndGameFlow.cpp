@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "match/GameReports.h"
+#include "fight/GameReports.h"
 #include "match/QuickModeController.h"
 #include "progression/GameManager.h"
 #include "progression/MatchRewards.h"
@@ -41,6 +41,12 @@ void Wire(EndGameUI& screen) {
     gCredited.coins += coins;
     gCredited.exp += gRewards->totalExp;
     if (coins > 0) reports::AddMissionProgress(MissionType::EarnCoin, coins);
+  };
+  screen.onContinue = [] {
+    if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+  };
+  screen.onHome = [] {
+    if (QuickModeController* q = QuickModeController::gInstance()) q->DestroyGame();
   };
   screen.onVideoWatched = [](EndGameUI&) {
     if (!gRewards) return;

@@ -8,15 +8,10 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/store/PersistentStore.h"
-#include "match/MissionCalls.h"
-#include "match/ProgressionCalls.h"
-#include "stickman/CharacterFighting.h"
-#include "stickman/CharacterInformation.h"
+#include "fight/MissionCalls.h"
+#include "fight/ProgressionCalls.h"
 #include "ui/SoundAndMusicController.h"
-#include "weapons/WeaponBase.h"
-#include "weapons/WeaponFactory.h"
 
 namespace rb {
 
@@ -73,19 +68,6 @@ Map* GameController::SpawnRandomMap() {
     return nullptr;
   }
   return arena::BuildMap(world(), s, chosen);
-}
-
-WeaponBase* GameController::SpawnWeapon(int weaponId, CharacterInformation* holder, const Vec3& position,
-                                        Transform* parent, bool forcePick, int level) {
-  WeaponBase* w = weapons::CreateWeapon(world(), weaponId, position, Quat::Euler(0, 90, 0), parent);
-  if (!w) return nullptr;
-  w->SetLevel(level);
-  if (holder && holder->characterFighting) {
-    holder->characterFighting->PickupWeapon(w, forcePick);
-  } else if (w->rigid) {
-    w->rigid->AddTorque(Vec3(1000000, 0, 0), ForceMode::Acceleration);
-  }
-  return w;
 }
 
 void GameController::SetCharacterLayer(GameObject& target, std::string_view layerName) {

@@ -1,5 +1,5 @@
 // The game scene's general controller: picks and places the next arena (every arena of a
-// style before any repeats, the styles in turn), creates weapons, puts stickmen on their
+// style before any repeats, the styles in turn), puts stickmen on their
 // collision layers, and guards buttons against double clicks.
 #pragma once
 
@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 
-class CharacterInformation;
 class Map;
-class WeaponBase;
 
 class GameController : public Singleton<GameController> {
  public:
@@ -25,9 +23,6 @@ class GameController : public Singleton<GameController> {
   static void SetMapLeft(int styleID, const std::vector<int>& ids);
 
   Map* SpawnRandomMap();
-  // A weapon of the given kind, in the holder's hands or (no holder) free and spinning.
-  WeaponBase* SpawnWeapon(int weaponId, CharacterInformation* holder, const Vec3& position, Transform* parent,
-                          bool forcePick, int level);
   void SetCharacterLayer(GameObject& target, std::string_view layerName);
   void SetCharacterLayer(GameObject& target, int layer);
   // Each button accepts at most one click per 0.2 s of real time.

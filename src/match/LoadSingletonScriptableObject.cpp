@@ -1,6 +1,6 @@
 #include "match/LoadSingletonScriptableObject.h"
 
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 #include "meta/missions/MissionData.h"
 #include "progression/GameManager.h"
 

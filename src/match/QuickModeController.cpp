@@ -9,12 +9,12 @@
 #include "core/Numbers.h"
 #include "core/Random.h"
 #include "engine/physics/Rigidbody.h"
+#include "fight/GameReports.h"
+#include "fight/GameSettings.h"
+#include "fight/MissionCalls.h"
+#include "fight/ProgressionCalls.h"
+#include "fight/ServiceCalls.h"
 #include "match/GameController.h"
-#include "match/GameReports.h"
-#include "match/GameSettings.h"
-#include "match/MissionCalls.h"
-#include "match/ProgressionCalls.h"
-#include "match/ServiceCalls.h"
 #include "stickman/AIController.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
@@ -26,6 +26,7 @@
 #include "ui/UIController.h"
 #include "weapons/Spawners.h"
 #include "weapons/WeaponBase.h"
+#include "weapons/WeaponFactory.h"
 
 namespace rb {
 
@@ -58,20 +59,27 @@ void TweenLocalPosition(World& w, Transform& t, const Vec3& to, float seconds) {
 
 }  // namespace
 
-bool QuickModeController::OnRegister() { return Singleton<QuickModeController>::OnRegister(); }
+bool QuickModeController::OnRegister() {
+  if (!Singleton<QuickModeController>::OnRegister()) return false;
+  Publish();
+  return true;
+}
 
 void QuickModeController::OnCreate() {
   for (auto& p : players) p.Reset();
   trialWeaponID = trialWeaponLevel = -1;
 }
 
-void QuickModeController::OnDestroyed() { ResetTime(); }
+void QuickModeController::OnDestroyed() {
+  Withdraw();
+  ResetTime();
+}
 
 void QuickModeController::ResetTime() { NormalTime(world()); }
 
 CharacterInformation* QuickModeController::mainPlayer() const { return players[0].Get(); }
 
-std::vector<CharacterInformation*> QuickModeController::enemys() const {
+std::vector<CharacterInformation*> QuickModeController::enemies() const {
   return {players[1].Get(), players[2].Get(), players[3].Get()};
 }
 
@@ -141,7 +149,7 @@ void QuickModeController::CreateGame() {
   currentPlayingMap = gc ? gc->SpawnRandomMap() : nullptr;
   if (WeatherSelector* ws = WeatherSelector::gInstance()) ws->SetRandomWeather();
   SpawnPlayers();
-  if (InputController* in = InputController::gInstance()) in->SetControl(mainPlayer(), this, nullptr, nullptr);
+  if (InputController* in = InputController::gInstance()) in->SetControl(mainPlayer(), this);
   for (int i = 0; i < 4; ++i) {
     CharacterInformation* c = players[i].Get();
     if (c && c->tweener) c->tweener->SetPosition(GetPlayerSpawnPosition(i));
@@ -272,11 +280,10 @@ Routine QuickModeController::Count321() {
 }
 
 void QuickModeController::SpawnStartingWeapon(CharacterInformation* holder, int templateId, int level) {
-  GameController* gc = GameController::gInstance();
   WeaponSpawnController* ws = WeaponSpawnController::gInstance();
-  if (!gc || !holder) return;
+  if (!holder) return;
   Transform* parent = ws ? ws->weaponSpawnedGroup : nullptr;
-  WeaponBase* w = gc->SpawnWeapon(templateId, holder, Vec3(), parent, true, level);
+  WeaponBase* w = weapons::SpawnWeapon(world(), templateId, holder, Vec3(), parent, true, level);
   if (w && ws) ws->AddToList(w);
 }
 

@@ -9,15 +9,17 @@
 #include "core/Curve.h"
 #include "core/Event.h"
 #include "core/Math.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
+#include "fight/MatchContext.h"
 
 namespace rb {
 
 class CharacterInformation;
 class Map;
 
-class QuickModeController : public Singleton<QuickModeController> {
+// While it lives the match is the fight's MatchContext.
+class QuickModeController : public Singleton<QuickModeController>, public MatchContext {
  public:
   bool AllowComputer = true;
   Template playerPrefab;
@@ -36,11 +38,16 @@ class QuickModeController : public Singleton<QuickModeController> {
 
   // Derived values.
   CharacterInformation* mainPlayer() const;
-  std::vector<CharacterInformation*> enemys() const;
+  std::vector<CharacterInformation*> enemies() const;
   int AliveEnemies() const;
   int targetPoint() const;
   float progressPoint() const;
   bool canFreeRevival() const;
+  // What the fight reads of the match.
+  std::span<const Ref<CharacterInformation>> Fighters() const override { return players; }
+  CharacterInformation* Player() const override { return mainPlayer(); }
+  Map* CurrentMap() const override { return currentPlayingMap.Get(); }
+  bool BetweenWaves() const override { return isEndWave || isEndGame; }
   // The level number the analytics events carry.
   static int AnalyticsLevel(int currentPlayingLevel);
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "engine/store/PersistentStore.h"
-#include "progression/ContentJson.h"
 #include "progression/WeaponProperty.h"
 
 namespace rb {

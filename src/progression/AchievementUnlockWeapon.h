@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/Event.h"
-#include "progression/StatTypes.h"
+#include "fight/StatTypes.h"
 
 namespace rb {
 

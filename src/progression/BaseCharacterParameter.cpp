@@ -3,9 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/ContentJson.h"
 #include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
-#include "progression/ContentJson.h"
 #include "progression/GameCalculator.h"
 
 namespace rb {

@@ -4,10 +4,10 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
-#include "progression/ContentJson.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 

@@ -2,7 +2,7 @@
 // first scene that holds it starts. Later scenes' loaders find the work done.
 #pragma once
 
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

@@ -4,10 +4,10 @@
 #include <climits>
 #include <set>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
-#include "progression/ContentJson.h"
 #include "progression/GameCalculator.h"
 #include "progression/UserData.h"
 

@@ -19,14 +19,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Curve.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
+#include "fight/StatTypes.h"
 #include "progression/AchievementUnlockWeapon.h"
 #include "progression/BaseCharacterParameter.h"
 #include "progression/BaseTalent.h"
 #include "progression/IngameStat.h"
 #include "progression/OutfitData.h"
 #include "progression/PowerUpData.h"
-#include "progression/StatTypes.h"
 #include "progression/WeaponProperty.h"
 
 namespace rb {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/ContentJson.h"
 #include "core/Numbers.h"
-#include "progression/ContentJson.h"
 #include "progression/GameCalculator.h"
 
 namespace rb {

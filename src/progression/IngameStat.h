@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "progression/StatTypes.h"
+#include "fight/StatTypes.h"
 
 namespace rb {
 

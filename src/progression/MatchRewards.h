@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "fight/StatTypes.h"
 #include "progression/PlayerParameterManager.h"
-#include "progression/StatTypes.h"
 
 namespace rb {
 

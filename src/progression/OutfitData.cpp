@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "engine/store/PersistentStore.h"
-#include "progression/ContentJson.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "core/ContentJson.h"
 #include "engine/store/PersistentStore.h"
-#include "progression/ContentJson.h"
 #include "progression/GameManager.h"
 
 namespace rb {

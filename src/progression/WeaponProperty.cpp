@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
-#include "progression/ContentJson.h"
 #include "progression/GameCalculator.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"

@@ -6,7 +6,7 @@
 #include "core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
-#include "match/ProgressionCalls.h"
+#include "fight/ProgressionCalls.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"

@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "match/GameReports.h"
-#include "match/QuickModeController.h"
+#include "fight/CameraShake.h"
+#include "fight/GameReports.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
@@ -62,7 +62,7 @@ void CharacterFighting::PickupWeapon(WeaponBase* weapon, bool forcePick) {
     if (!forcePick) return;
     DropWeapon();
   }
-  if (QuickModeController* q = QuickModeController::gInstance(); q && q->mainPlayer() == info) {
+  if (info && info->IsPlayer()) {
     reports::AddMissionProgress(MissionType::PickupWeapon, 1);
   }
   weapon->transform().SetLocalScale({1, 1, 1});
@@ -160,7 +160,7 @@ Routine CharacterFighting::PunchRoutine(Rigidbody* rig, float multiplier, float 
     info->characterParticles->PlayPunchEffect(rig->transform().position(), aimHelper->aimTarget->position());
   }
   if (info) info->PlaySwing();
-  if (CameraShakeController* cam = CameraShakeController::gInstance(); cam && aimHelper) cam->AddShake(-aimHelper->Value());
+  if (aimHelper) camera::Shake(-aimHelper->Value());
   while (t < 1 && info && info->isAlive && !stopHit) {
     co_await NextPhysicsStep();
     float dt = world().time().fixedDeltaTime();

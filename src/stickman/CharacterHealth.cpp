@@ -10,9 +10,8 @@
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
-#include "match/GameReports.h"
-#include "match/GameSettings.h"
-#include "match/QuickModeController.h"
+#include "fight/GameReports.h"
+#include "fight/GameSettings.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
@@ -21,11 +20,7 @@
 namespace rb {
 
 namespace {
-bool IsPlayer(const CharacterInformation* c) {
-  if (!c) return false;
-  QuickModeController* q = QuickModeController::gInstance();
-  return q && q->mainPlayer() == c;
-}
+bool IsPlayer(const CharacterInformation* c) { return c && c->IsPlayer(); }
 }  // namespace
 
 void CharacterHealth::OnCreate() {

@@ -18,6 +18,8 @@
 
 namespace rb {
 
+bool CharacterInformation::IsPlayer() const { return characterParameter && characterParameter->isPlayer; }
+
 void CharacterInformation::OnCreate() {
   aimHelper = GetComponentInChildren<AimHelper>(true);
   characterParameter = GetComponent<CharacterParameter>();

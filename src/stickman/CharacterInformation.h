@@ -58,6 +58,8 @@ class CharacterInformation : public Component {
   Transform* tweener = nullptr;
   RoutineHandle cImmo;
   bool isDemo = false;
+  // True for the fighter the player steers (its parameters' flag, which the match sets).
+  bool IsPlayer() const;
   int kills = 0;
   int headShots = 0;
   float damage = 0;

@@ -16,7 +16,9 @@ class CharacterParameter : public Component {
  public:
   using CharacterParameterType = PlayerParameterManager::CharacterParameterType;
 
-  bool isPlayer = true;
+  // The player's stickman (its numbers come from the profile); the match sets it, every
+  // other stickman fights with the enemy table's.
+  bool isPlayer = false;
   CharacterInformation* info = nullptr;
   CharacterFighting* fighting = nullptr;
   int notCritShootCount = 0;

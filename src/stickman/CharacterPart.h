@@ -5,7 +5,7 @@
 
 #include "core/Math.h"
 #include "engine/scene/Component.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 

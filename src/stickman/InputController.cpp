@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Services.h"
 #include "engine/scene/GameObject.h"
-#include "match/QuickModeController.h"
+#include "fight/MatchContext.h"
 #include "progression/GameManager.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterFighting.h"
@@ -52,10 +52,8 @@ void DefineDefaultBindings() {
 
 void InputController::OnCreate() { HideController(false); }
 
-void InputController::SetControl(CharacterInformation* stickman, QuickModeController* quickMode, void* tutorialController,
-                                 void*) {
-  _quickModeController = quickMode;
-  _tutorialController = tutorialController;
+void InputController::SetControl(CharacterInformation* stickman, const MatchContext* fightingIn) {
+  match = fightingIn;
   info = stickman;
   if (!stickman) return;
   aimHelper = stickman->GetComponentInChildren<AimHelper>(true);
@@ -122,9 +120,9 @@ void InputController::AimAtNearestTarget() {
   if (!me || !aimHelper) return;
   CharacterInformation* best = nullptr;
   float bestDist = 1000;
-  if (_quickModeController) {
+  if (match) {
     Vec3 mine = me->GetPlayerPosition();
-    for (auto& r : _quickModeController->players) {
+    for (auto& r : match->Fighters()) {
       CharacterInformation* c = r.Get();
       if (!c || c == me || !c->isAlive || !c->gameObject().activeInHierarchy()) continue;
       float d = Vec3::Distance(mine, c->GetPlayerPosition());
@@ -185,8 +183,11 @@ bool InputController::UsePowerUp(int id) {
 
 Routine InputController::WorldFreeze(float duration, Ref<CharacterInformation> caster) {
   std::vector<Ref<CharacterInformation>> list;
-  if (_quickModeController) {
-    for (CharacterInformation* e : _quickModeController->enemys()) list.emplace_back(e);
+  if (match) {
+    CharacterInformation* player = match->Player();
+    for (const Ref<CharacterInformation>& r : match->Fighters()) {
+      if (r.Get() != player) list.push_back(r);
+    }
   }
   if (list.empty()) co_return;
   for (auto& r : list) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Event.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 #include "progression/PowerUpData.h"
 
 namespace rb {
@@ -18,7 +18,7 @@ class CharacterInformation;
 class CharacterMovement;
 class CharacterRotation;
 class CharacterStep;
-class QuickModeController;
+class MatchContext;
 
 // The names of the game's controls.
 namespace controls {
@@ -42,11 +42,11 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   CharacterFighting* fighting = nullptr;
   bool holdAttack = false;
   RoutineHandle worldFreezeCoro;
-  void* tutorial = nullptr;
   bool canControl = false;
   bool groupShown = false;
-  QuickModeController* _quickModeController = nullptr;
-  void* _tutorialController = nullptr;
+  // The match the player fights in: whom to aim at, whom the freeze holds. Null for a
+  // stickman on its own.
+  const MatchContext* match = nullptr;
   bool leftDown = false, rightDown = false;
   Event<> onUsePowerUp;
   // Raised with true when the control group shows and false when it hides; the banner
@@ -54,8 +54,7 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   static inline Event<bool> onControlsShown;
 
   bool IsControlShowing() const { return groupShown; }
-  void SetControl(CharacterInformation* stickman, QuickModeController* quickMode, void* tutorialController,
-                  void* videoAdsMode2);
+  void SetControl(CharacterInformation* stickman, const MatchContext* match);
   void ShowController();
   void HideController(bool selfHide);
   void LeftPress() { leftDown = true; rightDown = false; }

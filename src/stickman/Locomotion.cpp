@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "fight/CameraShake.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
@@ -196,7 +197,7 @@ void CharacterMovement::Jump(bool force, bool forceWallJump) {
     }
   }
   info->wallNormal = Vec3();
-  if (CameraShakeController* cam = CameraShakeController::gInstance()) cam->AddShake(Vec3::Down());
+  camera::Shake(Vec3::Down());
   onJump.Invoke();
 }
 

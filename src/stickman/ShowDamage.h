@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "core/Singleton.h"
 #include "engine/runtime/Renderers.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

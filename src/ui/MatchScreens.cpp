@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/Numbers.h"
-#include "match/QuickModeController.h"
 #include "ui/UIController.h"
 #include "ui/Widgets.h"
 
@@ -63,12 +62,12 @@ void EndGameUI::ClickWatchVideo() {
 
 void EndGameUI::ClickContinue() {
   HHide();
-  if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+  if (onContinue) onContinue();
 }
 
 void EndGameUI::ClickHome() {
   HHide();
-  if (QuickModeController* q = QuickModeController::gInstance()) q->DestroyGame();
+  if (onHome) onHome();
 }
 
 void MatchScreensOverlay::DrawOverlay(Canvas& c, float w, float h) {

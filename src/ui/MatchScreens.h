@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "core/Singleton.h"
 #include "engine/runtime/Renderers.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 
@@ -57,6 +57,9 @@ class EndGameUI : public Singleton<EndGameUI> {
   // experience (and credits them), and the video bonus.
   std::function<void(EndGameUI&)> onShow;
   std::function<void(EndGameUI&)> onVideoWatched;
+  // Set by the match: Continue plays the next match, Home leaves it.
+  std::function<void()> onContinue;
+  std::function<void()> onHome;
 };
 
 class MatchScreensOverlay : public ScreenOverlay {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

@@ -1,7 +1,7 @@
 #include "ui/UIController.h"
 
 #include "core/Numbers.h"
-#include "match/ServiceCalls.h"
+#include "fight/ServiceCalls.h"
 #include "ui/MatchScreens.h"
 #include "ui/Widgets.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/Event.h"
-#include "core/Singleton.h"
 #include "engine/runtime/Renderers.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

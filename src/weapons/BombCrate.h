@@ -8,7 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 

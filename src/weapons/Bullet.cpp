@@ -9,8 +9,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "fight/CameraShake.h"
+#include "fight/DamageTypes.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/DamageTypes.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponLayers.h"
 
@@ -138,7 +139,7 @@ void Bullet::HandleContact(Collider* collider, const Vec3& direction) {
   TryDoDamage(collider, direction);
   DamageAOE(direction);
   StopProjectile(collider);
-  if (CameraShakeController* cam = CameraShakeController::gInstance()) cam->AddShake(direction);
+  camera::Shake(direction);
 }
 
 void Bullet::TryDoDamage(Collider* collider, const Vec3& direction) {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

@@ -7,8 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "fight/CameraShake.h"
+#include "fight/DamageTypes.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/DamageTypes.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponStats.h"
 
@@ -25,7 +26,7 @@ void Explosion::OnCreate() { canDealDamage = true; }
 
 void Explosion::OnStart() {
   if (particle) world().Instantiate(particle, transform().position(), Quat::Identity(), transform().parent());
-  if (CameraShakeController* cam = CameraShakeController::gInstance()) cam->AddShake(Vec3(0, -screenShakeForce, 0));
+  camera::Shake(Vec3(0, -screenShakeForce, 0));
   _spawnTime = world().time().time();
 }
 

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/GameObject.h"
-#include "progression/ContentJson.h"
 #include "stickman/StayInDimension.h"
 #include "weapons/BombCrate.h"
 #include "weapons/Explosion.h"

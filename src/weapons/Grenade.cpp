@@ -3,7 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 #include "stickman/PlayRandomSound.h"
 #include "weapons/Explosion.h"
 

@@ -7,9 +7,10 @@
 #include "engine/runtime/AudioSource.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/GameObject.h"
+#include "fight/CameraShake.h"
+#include "fight/DamageTypes.h"
 #include "progression/WeaponProperty.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/DamageTypes.h"
 
 namespace rb {
 
@@ -79,7 +80,7 @@ void LaserCannon::Beam() {
   Recoil(0.1f);
   SpendAmmo();
   const Vec3 fwd = muzzleTransform ? muzzleTransform->forward() : transform().right();
-  if (CameraShakeController* cam = CameraShakeController::gInstance()) cam->AddShake(-fwd);
+  camera::Shake(-fwd);
   if (rigid) rigid->angularDrag = kBeamAngularDrag;
 
   const Vec3 dir = Vec3(0, fwd.y, fwd.z).Normalized();

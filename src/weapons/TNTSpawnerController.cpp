@@ -2,7 +2,7 @@
 
 #include "arena/Map.h"
 #include "core/Random.h"
-#include "match/QuickModeController.h"
+#include "fight/MatchContext.h"
 #include "weapons/BombCrate.h"
 #include "weapons/ExplosiveFactory.h"
 
@@ -32,8 +32,8 @@ void TNTSpawnerController::OnPhysicsStep() {
 
 Vec3 TNTSpawnerController::DropPoint(float t) const {
   if (minSpawn && maxSpawn) return minSpawn->position() + (maxSpawn->position() - minSpawn->position()) * t;
-  QuickModeController* q = QuickModeController::gInstance();
-  if (Map* m = q ? q->currentPlayingMap.Get() : nullptr) return m->GetCrateDropPosition(t);
+  const MatchContext* match = MatchContext::Current();
+  if (Map* m = match ? match->CurrentMap() : nullptr) return m->GetCrateDropPosition(t);
   if (Map* m = world().FindObjectOfType<Map>()) return m->GetCrateDropPosition(t);
   return transform().position() + Vec3(0, 8, 0);
 }

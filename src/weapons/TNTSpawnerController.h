@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
 
 namespace rb {

@@ -6,7 +6,8 @@
 #include "engine/runtime/AudioSource.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/GameObject.h"
-#include "match/QuickModeController.h"
+#include "fight/CameraShake.h"
+#include "fight/MatchContext.h"
 #include "progression/WeaponProperty.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterFighting.h"
@@ -173,10 +174,8 @@ void WeaponBase::ShootProjectile(Transform* muzzle, float angle) {
   b->SetBullet(damage, isCrit, this, s);
   if (WeaponStats::IsTracked(s)) ++WeaponStats::Match().shots;
   if (CharacterFighting* f = owner.Get()) f->onAttack.Invoke();
-  if (CameraShakeController* cam = CameraShakeController::gInstance()) {
-    float shake = weaponProperty ? weaponProperty->shakeCamMultiply : 1.0f;
-    cam->AddShake(-muzzle->forward() * shake);
-  }
+  const float shake = weaponProperty ? weaponProperty->shakeCamMultiply : 1.0f;
+  camera::Shake(-muzzle->forward() * shake);
 }
 
 void WeaponBase::Recoil(float forceMultiplier) {
@@ -222,8 +221,8 @@ void WeaponBase::UnEquip() {
   CharacterFighting* f = owner.Get();
   CharacterInformation* who = f ? f->info : nullptr;
   if (!destroyScheduled_ && who && who->isAlive && WeaponStats::IsTracked(who)) {
-    QuickModeController* q = QuickModeController::gInstance();
-    if (!q || (!q->isEndWave && !q->isEndGame)) ++WeaponStats::Match().weaponsThrown;
+    const MatchContext* match = MatchContext::Current();
+    if (!match || !match->BetweenWaves()) ++WeaponStats::Match().weaponsThrown;
   }
 }
 

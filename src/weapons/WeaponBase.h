@@ -14,7 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 

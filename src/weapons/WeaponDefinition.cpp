@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
-#include "progression/ContentJson.h"
 
 namespace rb::weapons {
 

@@ -11,6 +11,8 @@
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/GameObject.h"
 #include "progression/GameManager.h"
+#include "stickman/CharacterFighting.h"
+#include "stickman/CharacterInformation.h"
 #include "stickman/StayInDimension.h"
 #include "weapons/FiringModes.h"
 #include "weapons/LaserCannon.h"
@@ -219,6 +221,19 @@ WeaponBase* CreateWeapon(World& w, int weaponId, const Vec3& position, const Qua
   const std::string& n = entry->property.weaponName;
   return BuildWeapon(w, *it->second.kind, &entry->property, position, rotation, parent,
                      n.empty() ? "Weapon" + std::to_string(weaponId) : n);
+}
+
+WeaponBase* SpawnWeapon(World& w, int weaponId, CharacterInformation* holder, const Vec3& position, Transform* parent,
+                        bool forcePick, int level) {
+  WeaponBase* weapon = CreateWeapon(w, weaponId, position, Quat::Euler(0, 90, 0), parent);
+  if (!weapon) return nullptr;
+  weapon->SetLevel(level);
+  if (holder && holder->characterFighting) {
+    holder->characterFighting->PickupWeapon(weapon, forcePick);
+  } else if (weapon->rigid) {
+    weapon->rigid->AddTorque(Vec3(1000000, 0, 0), ForceMode::Acceleration);
+  }
+  return weapon;
 }
 
 }  // namespace rb::weapons

@@ -14,6 +14,7 @@
 #include "weapons/WeaponEffects.h"
 
 namespace rb {
+class CharacterInformation;
 class Transform;
 class WeaponBase;
 class WeaponProperty;
@@ -36,5 +37,10 @@ WeaponBase* BuildWeapon(World& world, const WeaponKind& kind, WeaponProperty* pr
 // A new weapon object of the registry's kind `weaponId`, or null (with a log line) for an
 // unknown kind.
 WeaponBase* CreateWeapon(World& world, int weaponId, const Vec3& position, const Quat& rotation, Transform* parent);
+
+// A weapon of the registry's kind `weaponId` at the given level, in the holder's hands or
+// (no holder) free at `position` and spinning, as the drops fall.
+WeaponBase* SpawnWeapon(World& world, int weaponId, CharacterInformation* holder, const Vec3& position,
+                        Transform* parent, bool forcePick, int level);
 
 }  // namespace rb::weapons

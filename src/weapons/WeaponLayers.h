@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/physics/Layers.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 
 namespace rb::weaponlayers {
 

@@ -7,8 +7,7 @@
 #include "core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
-#include "match/GameController.h"
-#include "match/QuickModeController.h"
+#include "fight/MatchContext.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 #include "weapons/WeaponBase.h"
@@ -86,8 +85,8 @@ void WeaponSpawnController::DropPoints(std::vector<Vec3>& out) const {
     }
     return;
   }
-  QuickModeController* q = QuickModeController::gInstance();
-  Map* map = q ? q->currentPlayingMap.Get() : nullptr;
+  const MatchContext* match = MatchContext::Current();
+  Map* map = match ? match->CurrentMap() : nullptr;
   if (!map) map = world().FindObjectOfType<Map>();
   if (!map) return;
   for (int i = 0; i < static_cast<int>(map->weaponDropPoints.size()); ++i) out.push_back(map->GetWeaponDropPosition(i));
@@ -109,7 +108,6 @@ void WeaponSpawnController::Drop() {
     return;
   }
   GameManager* gm = GameManager::Instance();
-  GameController* gc = GameController::gInstance();
   const int level = UserData::CurrentPlayingLevel();
   Random& r = Random::Global();
   for (const Vec3& p : points) {
@@ -119,17 +117,7 @@ void WeaponSpawnController::Drop() {
       log::Warn("Weapon drop: no weapon in catalogue positions 1 to {}", DropMaxPosition(level));
       return;
     }
-    WeaponBase* w = nullptr;
-    if (gc) {
-      w = gc->SpawnWeapon(kind->property.id, nullptr, p, weaponSpawnedGroup, false, weaponLevel);
-    } else {
-      // Without a scene controller (tools, tests) the drop is made here the same way.
-      w = weapons::CreateWeapon(world(), kind->property.id, p, Quat::Euler(0, 90, 0), weaponSpawnedGroup);
-      if (w) {
-        w->SetLevel(weaponLevel);
-        if (w->rigid) w->rigid->AddTorque(Vec3(1000000, 0, 0), ForceMode::Acceleration);
-      }
-    }
+    WeaponBase* w = weapons::SpawnWeapon(world(), kind->property.id, nullptr, p, weaponSpawnedGroup, false, weaponLevel);
     if (!w) continue;
     AddToList(w);
     previousSpawn.push_back(w);

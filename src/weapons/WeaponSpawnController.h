@@ -9,7 +9,7 @@
 
 #include "core/Event.h"
 #include "core/Math.h"
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 

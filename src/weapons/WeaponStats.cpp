@@ -1,6 +1,5 @@
 #include "weapons/WeaponStats.h"
 
-#include "match/QuickModeController.h"
 #include "stickman/CharacterInformation.h"
 
 namespace rb {
@@ -22,8 +21,7 @@ void WeaponStats::Track(CharacterInformation* stickman) { Tracked() = stickman; 
 bool WeaponStats::IsTracked(const CharacterInformation* stickman) {
   if (!stickman) return false;
   if (CharacterInformation* t = Tracked().Get()) return t == stickman;
-  QuickModeController* q = QuickModeController::gInstance();
-  return q && q->mainPlayer() == stickman;
+  return stickman->IsPlayer();
 }
 
 }  // namespace rb

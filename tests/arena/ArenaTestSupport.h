@@ -11,10 +11,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/DamageTypes.h"
+#include "fight/GameLayers.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/DamageTypes.h"
 #include "stickman/StickmanTemplate.h"
 
 namespace rb::test {

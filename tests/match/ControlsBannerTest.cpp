@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "fight/ServiceCalls.h"
 #include "match/MatchScene.h"
 #include "match/QuickModeController.h"
-#include "match/ServiceCalls.h"
 #include "progression/PlayerParameterManager.h"
 #include "services/ServiceFixture.h"
 #include "stickman/CharacterHealth.h"

@@ -9,9 +9,11 @@
 #include <set>
 #include <string>
 
+#include "arena/Map.h"
 #include "core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
+#include "fight/DamageTypes.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/MatchScene.h"
@@ -24,9 +26,7 @@
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/DamageTypes.h"
 #include "ui/MatchScreens.h"
-#include "arena/Map.h"
 
 using namespace rb;
 

@@ -9,13 +9,13 @@
 #include "core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
+#include "fight/DamageTypes.h"
 #include "match/MatchScene.h"
 #include "match/QuickModeController.h"
 #include "meta/missions/MissionManager.h"
 #include "progression/PlayerParameterManager.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/DamageTypes.h"
 #include "ui/MatchScreens.h"
 
 namespace rb::matchtest {

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 #include "stickman/AIController.h"

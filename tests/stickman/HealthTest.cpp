@@ -1,5 +1,5 @@
 // Hits, dodges, immortality, damage reduction, deaths and who gets the kill, on real
-// stickmen in a small world with the match driver's idea of who the player is.
+// stickmen in a small world; the first one is the player's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
-#include "match/GameLayers.h"
-#include "match/GameReports.h"
-#include "match/QuickModeController.h"
+#include "fight/GameLayers.h"
+#include "fight/GameReports.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 #include "progression/WeaponProperty.h"
@@ -51,13 +50,10 @@ struct Health : ::testing::Test {
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>().size = {4, 1, 60};
     GameObject& controllers = world->CreateObject("controllers");
-    auto& match = controllers.AddComponent<QuickModeController>();
     numbers = &controllers.AddComponent<ShowDamage>();
     player = Fighter(0, 0);
     enemy = Fighter(1, -2);
-    match.players[0] = player;
-    match.players[1] = enemy;
-    enemy->characterParameter->isPlayer = false;
+    player->characterParameter->isPlayer = true;
     Steps(1);
     for (CharacterInformation* c : {player, enemy}) {
       c->DeFreeze();

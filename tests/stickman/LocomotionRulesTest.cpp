@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/Locomotion.h"

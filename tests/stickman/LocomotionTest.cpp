@@ -3,8 +3,8 @@
 // of its own, measured through the real components.
 #include <gtest/gtest.h>
 
+#include "diagnostics/LocomotionProbe.h"
 #include "engine/store/PersistentStore.h"
-#include "stickman/LocomotionProbe.h"
 #include "stickman/StickmanTemplate.h"
 
 using namespace rb;

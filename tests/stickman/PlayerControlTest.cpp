@@ -10,7 +10,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 #include "progression/GameManager.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterHealth.h"
@@ -54,7 +54,7 @@ struct PlayerControl : ::testing::Test {
     Steps(1);
     me->DeFreeze();
     me->characterHealth->Respawn();
-    control->SetControl(me, nullptr, nullptr, nullptr);
+    control->SetControl(me, nullptr);
     control->ShowController();
     Steps(30);
   }

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "core/Resources.h"
-#include "progression/ContentJson.h"
 
 namespace rb {
 

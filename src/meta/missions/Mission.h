@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/Event.h"
-#include "meta/MissionType.h"
+#include "fight/MissionType.h"
 
 namespace rb {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
-#include "progression/ContentJson.h"
 
 namespace rb {
 

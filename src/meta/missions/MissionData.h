@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Singleton.h"
+#include "engine/scene/Singleton.h"
 #include "meta/missions/Achievement.h"
 #include "meta/missions/DailyMission.h"
 #include "meta/missions/IngameMission.h"

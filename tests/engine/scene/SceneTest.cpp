@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Singleton.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/World.h"
 
 using namespace rb;

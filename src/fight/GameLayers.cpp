@@ -1,4 +1,4 @@
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 
 #include <string>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "meta/MissionType.h"
-#include "progression/StatTypes.h"
+#include "fight/MissionType.h"
+#include "fight/StatTypes.h"
 
 namespace rb {
 class WeaponBase;

@@ -1,4 +1,4 @@
-#include "progression/ContentJson.h"
+#include "core/ContentJson.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "stickman/LocomotionProbe.h"
+#include "diagnostics/LocomotionProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,20 +6,20 @@
 #include <memory>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/runtime/SpriteShapes.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
-#include "match/GameLayers.h"
+#include "fight/GameLayers.h"
 #include "stickman/AIController.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterFighting.h"
-#include "stickman/CharacterParameter.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
+#include "stickman/CharacterParameter.h"
 #include "stickman/Locomotion.h"
 #include "stickman/StickmanTemplate.h"
 
@@ -61,6 +61,8 @@ struct Stage {
     s->transform().SetPosition(at);
     s->SetLayerRecursively(gamelayers::kPlayer1);
     info = s->GetComponent<CharacterInformation>();
+    // It fights with the player's numbers (the profile's upgrades), as in a match.
+    if (info->characterParameter) info->characterParameter->isPlayer = true;
     standingHip = info->mainRig->position().y - at.y;
     // The probe drives the stickman itself.
     if (auto* ai = s->GetComponent<AIController>()) ai->SetEnabled(false);
@@ -290,6 +292,8 @@ struct Duel {
     other->SetLayerRecursively(gamelayers::kPlayer1 + 1);
     if (auto* ai = other->GetComponent<AIController>()) ai->SetEnabled(false);
     foe = other->GetComponent<CharacterInformation>();
+    // Both fight with the same numbers (the profile's), so the duel measures the bodies.
+    if (foe->characterParameter) foe->characterParameter->isPlayer = true;
     s.Steps(1);
     foe->DeFreeze();
     foe->characterHealth->Respawn();

@@ -1,4 +1,4 @@
-#include "meta/MissionType.h"
+#include "fight/MissionType.h"
 
 namespace rb {
 

@@ -1,4 +1,4 @@
-#include "match/MatchSimulation.h"
+#include "diagnostics/MatchSimulation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,12 +23,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/EndGameFlow.h"
-#include "meta/missions/MissionManager.h"
 #include "match/MatchScene.h"
+#include "match/QuickModeController.h"
+#include "meta/missions/MissionManager.h"
 #include "progression/GameManager.h"
 #include "progression/PowerUpData.h"
 #include "progression/UserData.h"
-#include "match/QuickModeController.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
@@ -107,7 +107,7 @@ class Autopilot {
     CharacterInformation* target = nullptr;
     float best = 1e9f;
     Vec3 mine = me->GetPlayerPosition();
-    for (CharacterInformation* e : q.enemys()) {
+    for (CharacterInformation* e : q.enemies()) {
       if (!e || !e->isAlive) continue;
       float d = Vec3::Distance(mine, e->GetPlayerPosition());
       if (d < best) {
@@ -219,7 +219,7 @@ class Autopilot {
                              ? me.characterHealth->currentHealth / me.characterHealth->maxHealth
                              : 1.0f;
     int close = 0;
-    for (CharacterInformation* e : q.enemys()) {
+    for (CharacterInformation* e : q.enemies()) {
       if (e && e->isAlive && Vec3::Distance(mine, e->GetPlayerPosition()) < 4.0f) ++close;
     }
     for (int i = 0; i < 3; ++i) {

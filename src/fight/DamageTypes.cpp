@@ -1,4 +1,4 @@
-#include "stickman/DamageTypes.h"
+#include "fight/DamageTypes.h"
 
 namespace rb {
 
