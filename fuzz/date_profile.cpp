@@ -13,7 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 
 using namespace rb;
 
@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   device::FakeClock clock(local.AddMinutes(-420), 420, 0);
   {
     World& world = *gWorld;
-    MyTime* time = nullptr;
+    TimeService* time = nullptr;
     {
       BuildScope scope(world);
-      time = &world.CreateObject("My Time").AddComponent<MyTime>();
+      time = &world.CreateObject("My Time").AddComponent<TimeService>();
       time->isAllowGetTimeOnline = false;
     }
     for (int i = 0; i < 10 && !time->isDoneStart; ++i) {

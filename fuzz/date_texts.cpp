@@ -13,7 +13,7 @@ using namespace rb;
 
 namespace {
 
-// What the game itself reads with (MyTime's formats, the reminder stamps, analytics times).
+// What the game itself reads with (TimeService's formats, the reminder stamps, analytics times).
 const char* const kGamePatterns[] = {
     "dd/MM/yyyy HH:mm:ss", "dd MM yyyy", "MMMM", "MMM d", "MM yyyy", "yyyy-MM-dd'T'HH:mm:ss",
     "yyyy-MM-dd'T'HH:mm:ss.fffffff'Z'", "M/d/yyyy h:mm:ss tt",

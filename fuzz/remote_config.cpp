@@ -43,7 +43,7 @@ void ReadEveryGetter(const BridgeController& g) {
   (void)g.FirstAOAIsInter(), (void)g.CanShowBanner(), (void)g.AllowBannerAdaptive(), (void)g.CanShowNativeAds();
   (void)g.InternetRequire(), (void)g.LevelAllowInter(), (void)g.SessionAllowInter();
   (void)g.TotalLevelPlayToShowInter(), (void)g.CountShowAOA(), (void)g.LevelCheckInternet();
-  (void)g.rate_game_earn_coin(), (void)g.TimeIntersitial(), (void)g.TimeIntersitialSpam();
+  (void)g.rate_game_earn_coin(), (void)g.TimeInterstitial(), (void)g.TimeInterstitialSpam();
   (void)g.TimeShowInterIngame(), (void)g.TimeRefreshBanner(), (void)g.TimeRefreshNative(), (void)g.ammo_multiply();
   (void)g.versionsGame();
 }

@@ -22,7 +22,7 @@ void Chains::Freeze() {
   }
 }
 
-void Chains::DeFreeze() {
+void Chains::Unfreeze() {
   for (Rigidbody* rb : _rigidbodies) {
     if (!rb) continue;
     rb->isKinematic = false;

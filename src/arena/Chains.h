@@ -24,7 +24,7 @@ class Chains : public Component, public IFreezablePlatform {
   Transform* hook = nullptr;
 
   void Freeze() override;
-  void DeFreeze() override;
+  void Unfreeze() override;
 
  protected:
   void OnCreate() override;

@@ -16,7 +16,7 @@ void Conveyor::StartConveyor(int dir) {
   isStart = true;
 }
 
-void Conveyor::StopCoveyor() { isStart = false; }
+void Conveyor::StopConveyor() { isStart = false; }
 
 void Conveyor::OnPhysicsStep() {
   if (!isStart || !rigid) return;
@@ -95,14 +95,14 @@ void ConveyorRenderer::OnPhysicsStep() {
 // ---------------------------------------------------------------- controller
 
 void ConveyorController::StartConveyor() {
-  if (_coveyorTop) _coveyorTop->StartConveyor(direction);
+  if (_conveyorTop) _conveyorTop->StartConveyor(direction);
   if (_coveyorBot) _coveyorBot->StartConveyor(direction);
   if (_coveyorRenderer) _coveyorRenderer->StartConveyor(direction);
 }
 
 void ConveyorController::StopConveyor() {
-  if (_coveyorTop) _coveyorTop->StopCoveyor();
-  if (_coveyorBot) _coveyorBot->StopCoveyor();
+  if (_conveyorTop) _conveyorTop->StopConveyor();
+  if (_coveyorBot) _coveyorBot->StopConveyor();
   if (_coveyorRenderer) _coveyorRenderer->StopConveyor();
 }
 

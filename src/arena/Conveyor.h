@@ -20,7 +20,7 @@ class Conveyor : public Component {
   bool isStart = false;
 
   void StartConveyor(int dir);
-  void StopCoveyor();
+  void StopConveyor();
 
  protected:
   void OnCreate() override;
@@ -61,7 +61,7 @@ class ConveyorRenderer : public Component {
 
 class ConveyorController : public Component, public IFreezablePlatform {
  public:
-  Conveyor* _coveyorTop = nullptr;
+  Conveyor* _conveyorTop = nullptr;
   Conveyor* _coveyorBot = nullptr;
   ConveyorRenderer* _coveyorRenderer = nullptr;
   int direction = 1;
@@ -69,7 +69,7 @@ class ConveyorController : public Component, public IFreezablePlatform {
   void StartConveyor();
   void StopConveyor();
   void Freeze() override { StopConveyor(); }
-  void DeFreeze() override { StartConveyor(); }
+  void Unfreeze() override { StartConveyor(); }
 };
 
 }  // namespace rb

@@ -20,7 +20,6 @@ GameObject& CreateEdge::MakeBorder(const char* name) {
 }
 
 void CreateEdge::OnCreate() {
-  instance_ = this;
   topCollider = &MakeBorder("Top");
   bottomCollider = &MakeBorder("Bottom");
   rightCollider = &MakeBorder("Right");

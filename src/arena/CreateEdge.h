@@ -4,15 +4,14 @@
 #pragma once
 
 #include "core/Math.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 
 namespace rb {
 
 class Camera;
 
-class CreateEdge : public Component {
+class CreateEdge : public Singleton<CreateEdge> {
  public:
-  static CreateEdge* instance() { return instance_.Get(); }
 
   Camera* camera = nullptr;  // the match camera; the main camera when unset
   float colDepth = 4;
@@ -39,7 +38,6 @@ class CreateEdge : public Component {
 
  private:
   GameObject& MakeBorder(const char* name);
-  static inline Ref<CreateEdge> instance_;
 };
 
 }  // namespace rb

@@ -13,7 +13,7 @@ void DynamicGround::Freeze() {
   if (_rigidbody) _rigidbody->isKinematic = true;
 }
 
-void DynamicGround::DeFreeze() {
+void DynamicGround::Unfreeze() {
   if (!_rigidbody || isKinematic) return;
   _rigidbody->isKinematic = false;
   _rigidbody->collisionDetection = CollisionDetection::Discrete;

@@ -16,7 +16,7 @@ class DynamicGround : public Component, public IFreezablePlatform, public IDamag
   static constexpr float kMaxSpeed = 10;
 
   void Freeze() override;
-  void DeFreeze() override;
+  void Unfreeze() override;
   bool IsMainUnify() const override { return true; }
   void Impact(CharacterInformation* attacker, const Vec3& force, const Vec3& point) override;
   void Damage(DamageInformation& damageInfo, CharacterInformation* attacker, WeaponBase* weapon, const Vec3& force,

@@ -13,7 +13,7 @@ void LaserTurret::Freeze() {
   if (loopSound) loopSound->Stop();
 }
 
-void LaserTurret::DeFreeze() {
+void LaserTurret::Unfreeze() {
   _isStart = true;
   if (loopSound) loopSound->Play();
 }

@@ -28,7 +28,7 @@ class LaserTurret : public Component, public IFreezablePlatform {
   float damageCD = 0.1f;
 
   void Freeze() override;
-  void DeFreeze() override;
+  void Unfreeze() override;
   // Whether the last frame's beam ended on something.
   bool hasHit() const { return hasHit_; }
 

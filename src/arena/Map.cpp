@@ -49,7 +49,7 @@ void Map::FreezePlatform() {
 
 void Map::DeFreezePlatform() {
   CollectFreezables();
-  for (IFreezablePlatform* f : _freezablePlatform) f->DeFreeze();
+  for (IFreezablePlatform* f : _freezablePlatform) f->Unfreeze();
 }
 
 }  // namespace rb

@@ -9,17 +9,17 @@
 #include "arena/ArenaUtil.h"
 #include "arena/Chains.h"
 #include "arena/Conveyor.h"
-#include "arena/DiChuyen.h"
 #include "arena/DynamicGround.h"
 #include "arena/Ground.h"
 #include "arena/LaserTurret.h"
-#include "arena/LoXo.h"
 #include "arena/Map.h"
 #include "arena/MapLayout.h"
+#include "arena/MovingPlatform.h"
 #include "arena/PieceArt.h"
 #include "arena/Saw.h"
-#include "arena/Spine.h"
-#include "arena/TouchMeAndTakeDamage.h"
+#include "arena/SpikeStrip.h"
+#include "arena/Spring.h"
+#include "arena/TouchDamage.h"
 #include "arena/UnstablePlatform.h"
 #include "core/Log.h"
 #include "engine/physics/Collider.h"
@@ -110,7 +110,7 @@ void MaybeMove(Ctx& c, const PieceDef& p, GameObject& holder, GameObject& piece)
   auto& body = piece.GetComponent<Rigidbody>() ? *piece.GetComponent<Rigidbody>() : piece.AddComponent<Rigidbody>();
   body.isKinematic = true;
   body.useGravity = false;
-  auto& d = holder.AddComponent<DiChuyen>();
+  auto& d = holder.AddComponent<MovingPlatform>();
   d.mover = &body;
   d.time = std::max(0.2f, m.Number("time", 2));
   d.delay = std::max(0.0f, m.Number("delay", 0));
@@ -196,7 +196,7 @@ void BuildConveyor(Ctx& c, const PieceDef& p) {
     belt.rigid = &body;
     belts[i] = &belt;
   }
-  ctl._coveyorTop = belts[0];
+  ctl._conveyorTop = belts[0];
   ctl._coveyorBot = belts[1];
   auto& anim = g.AddComponent<ConveyorRenderer>();
   anim.speed = speed;
@@ -233,7 +233,7 @@ void BuildSpring(Ctx& c, const PieceDef& p) {
   fit.SetAutoBox();
   GameObject& top = c.w.CreateObject("Pad", &g.transform());
   AddSprite(top, art::SpringTop(width, c.style), "Ground", 2);
-  auto& spring = g.AddComponent<LoXo>();
+  auto& spring = g.AddComponent<Spring>();
   spring.force = std::clamp(p.Number("force", 6400), 0.0f, 20000.0f);
   spring.ts = &top.transform();
   spring.hitSound = &AddSound(g, "spring");
@@ -294,7 +294,7 @@ void BuildSaw(Ctx& c, const PieceDef& p) {
 void BuildSpikes(Ctx& c, const PieceDef& p) {
   GameObject& g = FlatObject(c, c.root, "Spikes", p.pos, p.angle);
   auto& sr = AddSprite(g, art::Spikes(p.size, c.style), "Default", 2);
-  auto& sp = g.AddComponent<Spine>();
+  auto& sp = g.AddComponent<SpikeStrip>();
   sp.sprite = &sr;
   sp.damage = std::clamp(p.Number("damage", 8), 0.0f, 500.0f);
   sp.force = p.Number("force", 1800);
@@ -379,7 +379,7 @@ void BuildHot(Ctx& c, const PieceDef& p) {
   fit.center = {0, -0.03f, 0};
   fit.SetAutoBox();
   box.size.z = kDepth;
-  g.AddComponent<TouchMeAndTakeDamage>().damage = std::clamp(p.Number("damage", 1), 1.0f, 200.0f);
+  g.AddComponent<TouchDamage>().damage = std::clamp(p.Number("damage", 1), 1.0f, 200.0f);
 }
 
 void BuildLaser(Ctx& c, const PieceDef& p) {

@@ -23,7 +23,7 @@ class Saw : public Component, public IFreezablePlatform {
   bool start = true;
 
   void Freeze() override { start = false; }
-  void DeFreeze() override { start = true; }
+  void Unfreeze() override { start = true; }
   // One cut from a contact (the cooldown and the target are checked here).
   void slice(const Collision& collision);
   // The push a contact whose normal (from the other object towards the saw) is n gets:

@@ -1,5 +1,5 @@
 // Tally of what the arena's pieces did to fighters and loose objects during a run, by
-// the piece's class name ("Saw", "Spine", "LaserTurret", ...). The match report reads it
+// the piece's class name ("Saw", "SpikeStrip", "LaserTurret", ...). The match report reads it
 // to show which hazards actually took part in the fight.
 #pragma once
 

@@ -34,7 +34,7 @@ class FallingPlatformBase : public Component {
 class UnstablePlatform : public FallingPlatformBase, public IFreezablePlatform {
  public:
   void Freeze() override { tryingToDrop = true; }
-  void DeFreeze() override { tryingToDrop = false; }
+  void Unfreeze() override { tryingToDrop = false; }
 };
 
 class UnstablePlatf : public FallingPlatformBase {

@@ -18,7 +18,7 @@ int DoubleToInt(double v) {
 
 namespace NumberExtension {
 
-std::string Mordify000Number(int64_t n) {
+std::string PadTo3Digits(int64_t n) {
   if (n < 0) return std::to_string(n);
   if (n < 10) return "00" + std::to_string(n);
   if (n < 100) return "0" + std::to_string(n);
@@ -27,7 +27,7 @@ std::string Mordify000Number(int64_t n) {
 
 std::string ToDotNumber(int64_t n) {
   if (n < 1000) return std::to_string(n);
-  return ToDotNumber(n / 1000) + "." + Mordify000Number(n % 1000);
+  return ToDotNumber(n / 1000) + "." + PadTo3Digits(n % 1000);
 }
 
 float Round(float v) {
@@ -50,7 +50,7 @@ float KeepAngle(float degrees) {
   return r;
 }
 
-float MordifyAngle(float degrees) { return KeepAngle(degrees); }
+float NormalizeAngle(float degrees) { return KeepAngle(degrees); }
 
 }  // namespace NumberExtension
 

@@ -20,13 +20,13 @@ namespace NumberExtension {
 // 1234567 -> "1.234.567"; numbers below 1000 (negatives included) are written plainly.
 std::string ToDotNumber(int64_t n);
 // Pads a group to three digits: 5 -> "005", 45 -> "045", 123 -> "123".
-std::string Mordify000Number(int64_t n);
+std::string PadTo3Digits(int64_t n);
 // Round half to even.
 float Round(float v);
 int RoundToInt(float v);
 // Brings an angle into [0, 360).
 float KeepAngle(float degrees);
-float MordifyAngle(float degrees);
+float NormalizeAngle(float degrees);
 }  // namespace NumberExtension
 
 // Number texts with the custom formats the game's screens use: "0", "0.0", "00",

@@ -72,7 +72,7 @@ struct Stage {
     rotation = s->GetComponent<CharacterRotation>();
     height = def.height;
     world->Step(kDt);
-    info->DeFreeze();
+    info->Unfreeze();
     info->characterHealth->Respawn();
   }
   void Steps(int n, const std::function<void(int)>& each = nullptr) {
@@ -295,7 +295,7 @@ struct Duel {
     // Both fight with the same numbers (the profile's), so the duel measures the bodies.
     if (foe->characterParameter) foe->characterParameter->isPlayer = true;
     s.Steps(1);
-    foe->DeFreeze();
+    foe->Unfreeze();
     foe->characterHealth->Respawn();
     foe->SetColor(Color::Rgb255(230, 70, 60));
     s.rotation->lookingRight = true;

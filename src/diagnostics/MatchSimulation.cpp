@@ -213,7 +213,7 @@ class Autopilot {
   void UsePowerUps(QuickModeController& q, CharacterInformation& me, const Vec3& mine, float dt) {
     powerUpClock_ -= dt;
     if (powerUpClock_ > 0 || !me.characterHealth) return;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::gInstance();
     if (!gm) return;
     const float health = me.characterHealth->maxHealth > 0
                              ? me.characterHealth->currentHealth / me.characterHealth->maxHealth

@@ -43,7 +43,7 @@ class IFreezablePlatform {
  public:
   virtual ~IFreezablePlatform() = default;
   virtual void Freeze() = 0;
-  virtual void DeFreeze() = 0;
+  virtual void Unfreeze() = 0;
 };
 
 }  // namespace rb

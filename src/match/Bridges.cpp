@@ -43,16 +43,16 @@ void RemoveListener(int id) {
   std::erase_if(L().list, [id](const auto& p) { return p.first == id; });
 }
 void AddIngameStatValue(IngameStatType t, int v) {
-  if (GameManager* gm = GameManager::Instance()) gm->AddIngameStatValue(t, v);
+  if (GameManager* gm = GameManager::gInstance()) gm->AddIngameStatValue(t, v);
   for (auto& [id, l] : L().list) if (l.ingameStat) l.ingameStat(t, v, false);
 }
 void SetIngameStatValue(IngameStatType t, int v) {
-  if (GameManager* gm = GameManager::Instance()) gm->SetIngameStatValue(t, v);
+  if (GameManager* gm = GameManager::gInstance()) gm->SetIngameStatValue(t, v);
   for (auto& [id, l] : L().list) if (l.ingameStat) l.ingameStat(t, v, true);
 }
 void AddAchievementWeaponProgress(AchievementType t, int a) {
   try {
-    if (GameManager* gm = GameManager::Instance()) gm->AddAchievementWeaponProgress(t, a);
+    if (GameManager* gm = GameManager::gInstance()) gm->AddAchievementWeaponProgress(t, a);
   } catch (const std::exception& e) {
     log::Warn("Weapon achievement bookkeeping failed: {}", e.what());
   }
@@ -60,7 +60,7 @@ void AddAchievementWeaponProgress(AchievementType t, int a) {
 }
 void SetAchievementWeaponProgress(AchievementType t, int a) {
   try {
-    if (GameManager* gm = GameManager::Instance()) gm->SetAchievementWeaponProgress(t, a);
+    if (GameManager* gm = GameManager::gInstance()) gm->SetAchievementWeaponProgress(t, a);
   } catch (const std::exception& e) {
     log::Warn("Weapon achievement bookkeeping failed: {}", e.what());
   }
@@ -99,44 +99,44 @@ int CurrentPlayingLevel() { return UserData::CurrentPlayingLevel(); }
 int EquippingWeaponID() { return UserData::EquippingWeaponID(); }
 int EquippingOutfitID() { return UserData::EquippingOutfitID(); }
 bool HasWeapon(int weaponId) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   return gm && gm->GetWeaponPrefab(weaponId) != nullptr;
 }
 int WeaponLevel(int weaponId) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   WeaponEntry* e = gm ? gm->GetWeaponPrefab(weaponId) : nullptr;
   return e ? e->property.PrefGetLevelWeapon() : 0;
 }
 int RandomWeaponSpawn(int minIndex, int maxIndex) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   WeaponEntry* e = gm ? gm->GetRandomWeaponSpawn(minIndex, maxIndex) : nullptr;
   return e ? e->property.id : -1;
 }
 const OutfitData* GetOutfitData(int outfitId) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   return gm ? static_cast<const GameManager*>(gm)->GetOutfitData(outfitId) : nullptr;
 }
 const OutfitData* GetRandomOutfit(int maxId) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   return gm ? gm->GetRandomOutfit(maxId) : nullptr;
 }
 std::vector<int> MapPoolIds(int styleID) {
   std::vector<int> ids;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   if (const auto* pool = gm ? gm->GetMapPools(styleID) : nullptr) {
     for (const auto& m : *pool) ids.push_back(m.id);
   }
   return ids;
 }
 bool HasMap(int styleID, int mapID) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   return gm && gm->GetMapPrefab(styleID, mapID) != nullptr;
 }
 void ResetAllIngameStat() {
-  if (GameManager* gm = GameManager::Instance()) gm->ResetAllIngameStat();
+  if (GameManager* gm = GameManager::gInstance()) gm->ResetAllIngameStat();
 }
 void SetIngameStatLevel(int level) {
-  if (GameManager* gm = GameManager::Instance()) gm->SetIngameStatLevel(level);
+  if (GameManager* gm = GameManager::gInstance()) gm->SetIngameStatLevel(level);
 }
 bool PlayerHasFreeRevival() {
   float r = PlayerParameterManager::GetPlayerParameter(PlayerParameterManager::CharacterParameterType::revival,
@@ -151,7 +151,7 @@ void SetLastMatchResult(int result) {
 namespace service {
 // Without the gateway (tools, tests) an advert is never shown: the game goes straight on.
 void ShowInterstitial(const std::string& placement, std::function<void()> onClosed) {
-  if (BridgeController* b = BridgeController::instance()) {
+  if (BridgeController* b = BridgeController::gInstance()) {
     b->ShowInterstitial(placement, [onClosed] {
       if (onClosed) onClosed();
     });
@@ -160,13 +160,13 @@ void ShowInterstitial(const std::string& placement, std::function<void()> onClos
   if (onClosed) onClosed();
 }
 void LogLevelStart(int level) {
-  if (BridgeController* b = BridgeController::instance()) b->LogLevelStartWithParameter(level);
+  if (BridgeController* b = BridgeController::gInstance()) b->LogLevelStartWithParameter(level);
 }
 void LogLevelComplete(int level) {
-  if (BridgeController* b = BridgeController::instance()) b->LogLevelCompleteWithParameter(level);
+  if (BridgeController* b = BridgeController::gInstance()) b->LogLevelCompleteWithParameter(level);
 }
 void LogLevelFail(int level) {
-  if (BridgeController* b = BridgeController::instance()) b->LogLevelFailWithParameter(level);
+  if (BridgeController* b = BridgeController::gInstance()) b->LogLevelFailWithParameter(level);
 }
 void VibratePop() { device::Haptic(device::HapticPulse::Pop); }
 void VibratePeek() { device::Haptic(device::HapticPulse::Peek); }
@@ -175,14 +175,14 @@ void LinkBannerToControls() {
   if (linked) return;
   linked = true;
   InputController::onControlsShown.Add([](bool shown) {
-    BridgeController* b = BridgeController::instance();
+    BridgeController* b = BridgeController::gInstance();
     if (!b) return;
     if (shown) b->ShowBanner(true, true);
     else b->HideBanner();
   });
 }
 float BannerHeight() {
-  BridgeController* b = BridgeController::instance();
+  BridgeController* b = BridgeController::gInstance();
   return b && b->IsBannerShowing() ? b->GetBannerHeightInPixels() : 0;
 }
 }  // namespace service

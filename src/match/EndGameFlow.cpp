@@ -22,7 +22,7 @@ const Credited& LastCredited() { return gCredited; }
 
 void Wire(EndGameUI& screen) {
   screen.onShow = [](EndGameUI& e) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::gInstance();
     gCredited = {};
     if (!gm) return;
     ParameterContext ctx;

@@ -289,7 +289,7 @@ void QuickModeController::SpawnStartingWeapon(CharacterInformation* holder, int 
 
 void QuickModeController::StartGame() {
   for (auto& p : players) {
-    if (CharacterInformation* c = p.Get()) c->DeFreeze();
+    if (CharacterInformation* c = p.Get()) c->Unfreeze();
   }
   if (InputController* in = InputController::gInstance()) in->ShowController();
   if (trialWeaponID == -1) {
@@ -469,7 +469,7 @@ Routine QuickModeController::Revival() {
   co_await WaitSeconds(1.0f);
   me = mainPlayer();
   if (!me) co_return;
-  me->DeFreeze();
+  me->Unfreeze();
   if (me->characterHealth) me->characterHealth->Respawn();
   me->Immortal(5);
   if (InputController* in = InputController::gInstance()) in->ShowController();

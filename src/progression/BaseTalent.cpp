@@ -181,7 +181,7 @@ bool BaseTalent::CanLearn() const {
 }
 
 bool BaseTalent::CanUpgrade() const {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::gInstance();
   if (!gm || gm->TalentPointLeft() <= 0) return false;
   return PrefTalentLevel() < talentMaxLevel() - 1;
 }

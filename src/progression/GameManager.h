@@ -54,7 +54,7 @@ class GameManager {
   GameManager& operator=(const GameManager&) = delete;
 
   // The loaded registry (loading it on first use); nullptr only if content/ is unusable.
-  static GameManager* Instance() { return SingletonScriptableObject<GameManager>::gInstance(); }
+  static GameManager* gInstance() { return SingletonScriptableObject<GameManager>::gInstance(); }
 
   // Builds the registry from its JSON (see content/GameManager.json). Lists are inline
   // arrays, {"file": path} or {"folder": path}; entries are objects or file names. Bad or

@@ -63,7 +63,7 @@ int64_t MatchRewards::Credit() {
   const int64_t exp = static_cast<int64_t>(UserData::PlayerExp()) + totalExp;
   UserData::SetPlayerExp(static_cast<int>(std::clamp<int64_t>(exp, INT_MIN, INT_MAX)));
   if (won) UserData::SetCurrentPlayingLevel(UserData::CurrentPlayingLevel() + 1);
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = GameManager::gInstance()) {
     gm->SetAchievementWeaponProgress(AchievementType::CompleteLevel, UserData::CurrentPlayingLevel());
   }
   return totalCoin;

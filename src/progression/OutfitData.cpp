@@ -81,7 +81,7 @@ std::string OutfitData::PrefKey() const { return "Outfit" + std::to_string(id); 
 
 bool OutfitData::PrefHasOutfit() const {
   if (id == 0) return true;
-  if (const GameManager* gm = GameManager::Instance(); gm && gm->UnlockAll) return true;
+  if (const GameManager* gm = GameManager::gInstance(); gm && gm->UnlockAll) return true;
   return PersistentStore::Current().HasKey(PrefKey());
 }
 

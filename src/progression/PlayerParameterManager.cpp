@@ -29,7 +29,7 @@ float ClampUpper(float x, float hi) { return x < 0 ? 0 : std::min(x, hi); }
 }  // namespace
 
 void PlayerParameterManager::Load() {
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = GameManager::gInstance()) {
     Load(*gm);
   } else {
     log::Error("Player parameters cannot load: there is no game-data registry");
@@ -66,7 +66,7 @@ void PlayerParameterManager::Reset() {
   baseHealth = baseDamage = criticalChance = criticalDamage = evade = moveSpeed = 0;
   attackSpeed = armor = 1;
   punchDamage = headshotDamageIncrease = airDamage = damageWith1PercentHealthMissing = damageIncreaseFrom1Meter = 0;
-  criticalChanceEachOneBulletShoot = critticalDamageIncreaseWhen1Ammo = dodgeWhenPunch = 0;
+  criticalChanceEachOneBulletShoot = criticalDamageIncreaseWhen1Ammo = dodgeWhenPunch = 0;
   dodgeInreaseWhenHPLessThan50Percent = lifeSteal = lifeStealIncreaseEach1PercentHPMiss = healWhenGotKill = 0;
   outfitPropertyIncrease = damageTakentEach1PercentHpMiss = 0;
   revival = 0;
@@ -127,7 +127,7 @@ void PlayerParameterManager::ApplyTalent(const BaseTalent& talent) {
     case TalentType::DamageMissingHealDamage: damageWith1PercentHealthMissing = v; return;
     case TalentType::DamageDistanceDamage: damageIncreaseFrom1Meter = v; return;
     case TalentType::DamageFireIncreaseCriticalChance: criticalChanceEachOneBulletShoot = v; return;
-    case TalentType::DamageAmmoIncreaseCriticalDamage: critticalDamageIncreaseWhen1Ammo = v; return;
+    case TalentType::DamageAmmoIncreaseCriticalDamage: criticalDamageIncreaseWhen1Ammo = v; return;
     case TalentType::DefenseIncreaseOutfit:
       outfitPropertyIncrease = v;
       // The outfit bonuses are stored already boosted: learning or resetting the booster
@@ -153,7 +153,7 @@ void PlayerParameterManager::ApplyTalent(const BaseTalent& talent) {
 }
 
 void PlayerParameterManager::ApplyEquippingOutfit() {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::gInstance();
   if (!gm) return;
   if (const OutfitData* o = gm->GetOutfitData(UserData::EquippingOutfitID())) {
     ApplyOutfit(*o);
@@ -191,13 +191,13 @@ float PlayerParameterManager::GetPlayerParameter(CharacterParameterType type, co
     case Type::attackSpeed: return attackSpeed;
     case Type::criticalChance: return criticalChance;
     case Type::criticalChanceIncreaseEachShot: return criticalChanceEachOneBulletShoot;
-    case Type::cirticalDamage: {
+    case Type::criticalDamage: {
       if (unarmed) return criticalDamage;
       const int A = info->weaponMaxAmmo, a = info->weaponAmmo;
-      if (a == 1) return criticalDamage + critticalDamageIncreaseWhen1Ammo;
+      if (a == 1) return criticalDamage + criticalDamageIncreaseWhen1Ammo;
       // A weapon that reports no ammunition capacity gets no ammunition bonus (and no 0/0).
       if (A <= 0) return criticalDamage;
-      return criticalDamage + critticalDamageIncreaseWhen1Ammo * static_cast<float>(A - a) / static_cast<float>(A);
+      return criticalDamage + criticalDamageIncreaseWhen1Ammo * static_cast<float>(A - a) / static_cast<float>(A);
     }
     case Type::damageReduce: {
       float r = GameCalculator::CalculateDamageReduce(armor + outfitArmor);
@@ -252,7 +252,7 @@ float PlayerParameterManager::GetEnemyParameter(CharacterParameterType type, int
     case Type::attackSpeed: return 0.015f * L + 1.0f;
     case Type::criticalChance: return ClampUpper(0.004f * L, 0.8f);
     case Type::criticalChanceIncreaseEachShot: return 0.0015f * L;
-    case Type::cirticalDamage: return 0.02f * L + 1.5f;
+    case Type::criticalDamage: return 0.02f * L + 1.5f;
     case Type::damageReduce:
     case Type::dodgeChance: return ClampUpper(0.005f * L, 0.8f);
     case Type::moveSpeed: return ClampUpper(1.0f + 0.005f * L, 1.0f);

@@ -40,7 +40,7 @@ class PlayerParameterManager {
     attackSpeed,
     criticalChance,
     criticalChanceIncreaseEachShot,
-    cirticalDamage,
+    criticalDamage,
     damageReduce,
     dodgeChance,
     moveSpeed,
@@ -69,7 +69,7 @@ class PlayerParameterManager {
   static inline float damageWith1PercentHealthMissing = 0;
   static inline float damageIncreaseFrom1Meter = 0;
   static inline float criticalChanceEachOneBulletShoot = 0;
-  static inline float critticalDamageIncreaseWhen1Ammo = 0;
+  static inline float criticalDamageIncreaseWhen1Ammo = 0;
   static inline float dodgeWhenPunch = 0;
   static inline float dodgeInreaseWhenHPLessThan50Percent = 0;
   static inline float lifeSteal = 0;
@@ -93,7 +93,7 @@ class PlayerParameterManager {
   // Takes the talents and parameters of the registry (the same objects the screens upgrade,
   // so their notifications reach here), subscribes to them and to the equipped outfit, and
   // applies everything now. Loading again replaces the earlier subscriptions. Outfits are
-  // always looked up in the loaded registry (GameManager::Instance()).
+  // always looked up in the loaded registry (GameManager::gInstance()).
   static void Load();
   static void Load(GameManager& registry);
   // Load, unless already done in this process (what DataLoader calls).

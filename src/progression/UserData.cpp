@@ -71,7 +71,7 @@ void UserData::SetPlayerLevel(int value) {
   Store().SetInt(kPlayerLevelKey, value);
   log::Info("LevelUp: {}", value);
   onLevelUp.Invoke(value);
-  if (GameManager* gm = GameManager::Instance()) gm->SetAchievementWeaponProgress(AchievementType::Level, value);
+  if (GameManager* gm = GameManager::gInstance()) gm->SetAchievementWeaponProgress(AchievementType::Level, value);
 }
 
 int UserData::CurrentPlayingLevel() { return Store().GetInt(kCurrentLevelKey, 1); }

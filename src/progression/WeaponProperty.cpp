@@ -21,7 +21,7 @@ std::function<std::optional<float>()>& RemoteAmmoSource() {
 }
 
 bool UnlockAll() {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::gInstance();
   return gm && gm->UnlockAll;
 }
 

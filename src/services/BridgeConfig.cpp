@@ -8,7 +8,7 @@ namespace rb {
 
 namespace {
 ConfigValue Value(const char* key) {
-  RemoteConfig* rc = RemoteConfig::instance();
+  RemoteConfig* rc = RemoteConfig::gInstance();
   return rc ? rc->GetValue(key) : ConfigValue{};
 }
 bool Bool(const char* key) { return Value(key).BooleanValue(); }
@@ -33,8 +33,8 @@ int BridgeController::TotalLevelPlayToShowInter() const { return Int(K::countPla
 int BridgeController::CountShowAOA() const { return Int(K::countShowAOA); }
 int BridgeController::LevelCheckInternet() const { return Int(K::levelCheckInternet); }
 int BridgeController::rate_game_earn_coin() const { return Int(K::rate_game_earn_coin); }
-float BridgeController::TimeIntersitial() const { return Real(K::timeIntersitial); }
-float BridgeController::TimeIntersitialSpam() const { return Real(K::timeIntersitialSpam); }
+float BridgeController::TimeInterstitial() const { return Real(K::timeInterstitial); }
+float BridgeController::TimeInterstitialSpam() const { return Real(K::timeInterstitialSpam); }
 float BridgeController::TimeShowInterIngame() const { return Real(K::timeShowInterIngame); }
 float BridgeController::TimeRefreshBanner() const { return Real(K::timeRefreshBanner); }
 float BridgeController::TimeRefreshNative() const { return Real(K::timeRefreshNative); }

@@ -5,8 +5,8 @@
 #include "core/Log.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/device/DeviceInfo.h"
-#include "engine/runtime/Services.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Services.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/PersistentStore.h"
 #include "services/AnalyticsManager.h"
@@ -17,16 +17,6 @@
 #include "services/UpdateGameNotice.h"
 
 namespace rb {
-
-bool BridgeController::OnRegister() {
-  BridgeController* cur = instance_.Get();
-  if (cur && cur != this) {
-    world().Destroy(&gameObject());
-    return false;
-  }
-  instance_ = this;
-  return true;
-}
 
 void BridgeController::OnCreate() {
   if (!analytics) analytics = gameObject().GetComponentInChildren<AnalyticsManager>(true);
@@ -42,7 +32,7 @@ void BridgeController::OnCreate() {
     }
     if (!a->configValue) {
       a->configValue = [](const std::string& key) {
-        RemoteConfig* rc = RemoteConfig::instance();
+        RemoteConfig* rc = RemoteConfig::gInstance();
         return rc ? rc->GetValue(key).StringValue() : std::string();
       };
     }
@@ -96,7 +86,7 @@ AnalyticsManager* BridgeController::Analytics() {
 
 bool BridgeController::CheckTimeShowInter() {
   const bool first = FirstTime();
-  const float threshold = first ? TimeIntersitialSpam() : TimeIntersitial();
+  const float threshold = first ? TimeInterstitialSpam() : TimeInterstitial();
   if (first) Debug_Log(fmt::format("Time Inter 0: {} | {} | {}", threshold, GameTime(), lastTimeShowAd));
   else Debug_Log(fmt::format("Time Inter 1: {} | {} | {}", threshold, GameTime(), lastTimeShowAd));
   return threshold <= GameTime() - lastTimeShowAd;
@@ -117,7 +107,7 @@ bool BridgeController::CheckShowInterBySession() {
 bool BridgeController::CheckCountShowInter() { return PlayCount >= TotalLevelPlayToShowInter(); }
 
 bool BridgeController::HasInternet() const {
-  ConnectInternetManager* c = ConnectInternetManager::instance();
+  ConnectInternetManager* c = ConnectInternetManager::gInstance();
   return c && c->isOnline;
 }
 
@@ -126,7 +116,7 @@ bool BridgeController::CheckLevelInternetRequire() const { return currentLevel()
 // ---- interstitial and rewarded ----
 
 void BridgeController::ShowInterstitial(const std::string& placement, Callback onClosed, Callback onDone,
-                                        bool alwayShowInters) {
+                                        bool alwaysShowInterstitials) {
   // Whatever the adapter does, the caller hears onClosed once, and onDone at most once.
   auto closedOnce = std::make_shared<bool>(false);
   Callback closed = [closedOnce, onClosed = std::move(onClosed)] {
@@ -151,11 +141,11 @@ void BridgeController::ShowInterstitial(const std::string& placement, Callback o
       closed();
       return;
     }
-    if (!alwayShowInters && !CheckTimeShowInter() && !CheckCountShowInter()) {
+    if (!alwaysShowInterstitials && !CheckTimeShowInter() && !CheckCountShowInter()) {
       closed();
       return;
     }
-  } else if (FirstInterSuccess && !alwayShowInters && !CheckTimeShowInter()) {
+  } else if (FirstInterSuccess && !alwaysShowInterstitials && !CheckTimeShowInter()) {
     closed();  // the first interstitial of a run is never held back by the clock
     return;
   }

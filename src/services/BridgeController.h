@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 #include "services/AdsAdapter.h"
@@ -25,11 +25,10 @@ namespace net {
 class HttpClient;
 }
 
-class BridgeController : public Component {
+class BridgeController : public Singleton<BridgeController> {
  public:
   using Callback = std::function<void()>;
 
-  static BridgeController* instance() { return instance_.Get(); }
 
   std::function<void(bool, int)> onBannerState;
   std::function<void(bool, int)> onBannerCollapseState;
@@ -71,7 +70,7 @@ class BridgeController : public Component {
 
   // ---- advertising ----
   void ShowInterstitial(const std::string& placement, Callback onClosed = {}, Callback onDone = {},
-                        bool alwayShowInters = false);
+                        bool alwaysShowInterstitials = false);
   bool IsInterReady() const;
   void ShowRewarded(const std::string& placement, Callback onRewarded, Callback onFailed = {});
   bool IsRewardReady() const;
@@ -100,10 +99,10 @@ class BridgeController : public Component {
   // ---- helpers ----
   void RateGame(Callback onRateRewarded);
   void ShareGame(Callback onShareRewarded);
-  void SubcribeYoutube(Callback onDone);
-  void FolllowTikTok(Callback onDone);
-  void FolllowFacebook(Callback onDone);
-  void FolllowInstagram(Callback onDone);
+  void SubscribeYoutube(Callback onDone);
+  void FollowTikTok(Callback onDone);
+  void FollowFacebook(Callback onDone);
+  void FollowInstagram(Callback onDone);
   void FollowTwitter(Callback onDone);
   void Moregames();
   void UpdateGame();
@@ -114,9 +113,9 @@ class BridgeController : public Component {
   // Whether an application with this id is installed (a desktop entry "<id>.desktop" in
   // the usual application folders); false for anything that is not a plain id.
   bool CheckAppInstallation(const std::string& bundleId) const;
-  void Debug_Log(const std::string& text, bool alwayShowLog = false) const;
-  void Debug_LogWarning(const std::string& text, bool alwayShowLog = false) const;
-  void Debug_LogError(const std::string& text, bool alwayShowLog = false) const;
+  void Debug_Log(const std::string& text, bool alwaysShowLog = false) const;
+  void Debug_LogWarning(const std::string& text, bool alwaysShowLog = false) const;
+  void Debug_LogError(const std::string& text, bool alwaysShowLog = false) const;
   void ChangeTestMode();
   void ShowMRECs();
   void HideMRECs();
@@ -169,8 +168,8 @@ class BridgeController : public Component {
   int CountShowAOA() const;
   int LevelCheckInternet() const;
   int rate_game_earn_coin() const;
-  float TimeIntersitial() const;
-  float TimeIntersitialSpam() const;
+  float TimeInterstitial() const;
+  float TimeInterstitialSpam() const;
   float TimeShowInterIngame() const;
   float TimeRefreshBanner() const;
   float TimeRefreshNative() const;
@@ -184,7 +183,6 @@ class BridgeController : public Component {
   bool AllowShowNativeInterBonus() const { return false; }
 
  protected:
-  bool OnRegister() override;
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
@@ -200,7 +198,6 @@ class BridgeController : public Component {
   void CheckVersion();
   void OnAdsInitialized();
 
-  static inline Ref<BridgeController> instance_;
   bool adsInitStarted_ = false;
   bool connectionScreenMade_ = false;
   bool wasShowingFullscreen_ = false;

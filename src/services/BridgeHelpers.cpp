@@ -22,19 +22,19 @@ void BridgeController::ShareGame(Callback onShareRewarded) {
   if (onShareRewarded) onShareRewarded();
 }
 
-void BridgeController::SubcribeYoutube(Callback onDone) {
+void BridgeController::SubscribeYoutube(Callback onDone) {
   if (onDone) onDone();
   GameFacts::Get().OpenUrl("https://ragbrawl.example/community/video");
 }
-void BridgeController::FolllowTikTok(Callback onDone) {
+void BridgeController::FollowTikTok(Callback onDone) {
   if (onDone) onDone();
   GameFacts::Get().OpenUrl("https://ragbrawl.example/community/clips");
 }
-void BridgeController::FolllowFacebook(Callback onDone) {
+void BridgeController::FollowFacebook(Callback onDone) {
   if (onDone) onDone();
   GameFacts::Get().OpenUrl("https://ragbrawl.example/community/page");
 }
-void BridgeController::FolllowInstagram(Callback onDone) {
+void BridgeController::FollowInstagram(Callback onDone) {
   if (onDone) onDone();
   GameFacts::Get().OpenUrl("https://ragbrawl.example/community/photos");
 }
@@ -86,14 +86,14 @@ namespace {
 bool Verbose(bool always) { return always || PersistentStore::Current().GetInt("IsDeviceTest", 1) == 1; }
 }  // namespace
 
-void BridgeController::Debug_Log(const std::string& text, bool alwayShowLog) const {
-  if (Verbose(alwayShowLog)) log::Info("[QX] {}", text);
+void BridgeController::Debug_Log(const std::string& text, bool alwaysShowLog) const {
+  if (Verbose(alwaysShowLog)) log::Info("[QX] {}", text);
 }
-void BridgeController::Debug_LogWarning(const std::string& text, bool alwayShowLog) const {
-  if (Verbose(alwayShowLog)) log::Warn("[QX] {}", text);
+void BridgeController::Debug_LogWarning(const std::string& text, bool alwaysShowLog) const {
+  if (Verbose(alwaysShowLog)) log::Warn("[QX] {}", text);
 }
-void BridgeController::Debug_LogError(const std::string& text, bool alwayShowLog) const {
-  if (Verbose(alwayShowLog)) log::Error("[QX] {}", text);
+void BridgeController::Debug_LogError(const std::string& text, bool alwaysShowLog) const {
+  if (Verbose(alwaysShowLog)) log::Error("[QX] {}", text);
 }
 
 void BridgeController::ChangeTestMode() {

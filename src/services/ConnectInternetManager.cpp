@@ -3,12 +3,12 @@
 #include <chrono>
 
 #include "core/Log.h"
-#include "engine/net/Http.h"
 #include "engine/net/HostResolver.h"
+#include "engine/net/Http.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 
 namespace rb {
 
@@ -21,17 +21,6 @@ const char* WifiStatusName(WifiStatus s) {
     case WifiStatus::WIFI_STATE_UNKNOWN: return "WIFI_STATE_UNKNOWN";
   }
   return "WIFI_STATE_UNKNOWN";
-}
-
-bool ConnectInternetManager::OnRegister() {
-  ConnectInternetManager* cur = instance_.Get();
-  if (cur && cur != this) {
-    world().Destroy(&gameObject());
-    return false;
-  }
-  instance_ = this;
-  gameObject().DontDestroyOnLoad();
-  return true;
 }
 
 void ConnectInternetManager::OnStart() { delayedCheck_ = StartRoutine(DelayedCheck(firstCheckDelay)); }
@@ -62,7 +51,7 @@ std::vector<std::string> ConnectInternetManager::HostsToTry() const {
     for (int i = 0; i < 10; ++i) out.push_back(hosts[i % hosts.size()]);
     return out;
   }
-  if (MyTime* t = MyTime::instance(); t && !t->urls.empty()) {
+  if (TimeService* t = TimeService::gInstance(); t && !t->urls.empty()) {
     for (int i = 0; i < 10; ++i) out.push_back(t->GetHostNameOrAddress(i));
     return out;
   }

@@ -10,7 +10,7 @@
 
 #include "core/Event.h"
 #include "engine/device/DeviceInfo.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Object.h"
 
 namespace rb {
@@ -28,9 +28,9 @@ enum class WifiStatus {
 };
 const char* WifiStatusName(WifiStatus s);
 
-class ConnectInternetManager : public Component {
+class ConnectInternetManager : public Singleton<ConnectInternetManager> {
  public:
-  static ConnectInternetManager* instance() { return instance_.Get(); }
+  ConnectInternetManager() { dontDestroyOnLoad = true; }  // lives on across scenes
 
   bool isFirst = false;   // a check has run before
   bool isOnline = false;  // the last check's result
@@ -63,7 +63,6 @@ class ConnectInternetManager : public Component {
   bool checking() const { return checking_; }
 
  protected:
-  bool OnRegister() override;
   void OnStart() override;
   void OnDestroyed() override;
 
@@ -77,7 +76,6 @@ class ConnectInternetManager : public Component {
   Routine DelayedCheck(float seconds);
   Routine RecheckAfter(float seconds);
 
-  static inline Ref<ConnectInternetManager> instance_;
   RoutineHandle delayedCheck_;
   bool checking_ = false;
   WifiStatus pendingWifi_ = WifiStatus::WIFI_STATE_UNKNOWN;

@@ -7,19 +7,8 @@
 
 namespace rb {
 
-bool InternetChecker::OnRegister() {
-  InternetChecker* cur = instance_.Get();
-  if (cur && cur != this) {
-    world().Destroy(&gameObject());
-    return false;
-  }
-  instance_ = this;
-  gameObject().DontDestroyOnLoad();
-  return true;
-}
-
 void InternetChecker::OnStart() {
-  BridgeController* g = BridgeController::instance();
+  BridgeController* g = BridgeController::gInstance();
   if (g && g->InternetRequire()) {
     checkDelay = 5;
     checkTime = world().time().time() + 5;

@@ -4,16 +4,16 @@
 
 #include <functional>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Object.h"
 
 namespace rb {
 
 class GameObject;
 
-class InternetChecker : public Component {
+class InternetChecker : public Singleton<InternetChecker> {
  public:
-  static InternetChecker* instance() { return instance_.Get(); }
+  InternetChecker() { dontDestroyOnLoad = true; }  // lives on across scenes
 
   Ref<GameObject> panel;  // shown while unreachable
   double checkTime = 0;   // next check, game seconds
@@ -22,12 +22,10 @@ class InternetChecker : public Component {
   std::function<bool()> isReachable;
 
  protected:
-  bool OnRegister() override;
   void OnStart() override;
   void OnFrame() override;
 
  private:
-  static inline Ref<InternetChecker> instance_;
 };
 
 }  // namespace rb

@@ -46,7 +46,7 @@ void NoticePanel::Hide() {
 
 Routine NoticePanel::WaitForInternet() {
   for (;;) {
-    BridgeController* g = BridgeController::instance();
+    BridgeController* g = BridgeController::gInstance();
     if (g && g->HasInternet()) {
       gameObject().SetActive(false);
       co_return;

@@ -40,16 +40,6 @@ ConfigListener MakeConfigListener(std::function<void(const std::string&)> fn) {
   return std::make_shared<const std::function<void(const std::string&)>>(std::move(fn));
 }
 
-bool RemoteConfig::OnRegister() {
-  RemoteConfig* cur = instance_.Get();
-  if (cur && cur != this) {
-    world().Destroy(&gameObject());
-    return false;
-  }
-  instance_ = this;
-  return true;
-}
-
 void RemoteConfig::OnCreate() {
   if (defaults.keys.empty()) {
     defaults = LoadRemoteConfigDefaults();
@@ -149,8 +139,8 @@ Routine RemoteConfig::StartSequence() {
   PersistentStore& store = PersistentStore::Current();
   if (store.HasKey(kVersionKey)) DefaultConfig_Ver = store.GetInt(kVersionKey, DefaultConfig_Ver);
 
-  co_await WaitUntil([] { return BridgeController::instance() != nullptr; });
-  BridgeController* gateway = BridgeController::instance();
+  co_await WaitUntil([] { return BridgeController::gInstance() != nullptr; });
+  BridgeController* gateway = BridgeController::gInstance();
   AnalyticsManager* analytics = gateway->analytics.Get();
   if (analytics) analytics->SetAnalyticsCollection(false);
 
@@ -172,7 +162,7 @@ Routine RemoteConfig::StartSequence() {
     GameFacts::Get().QuitApplication();
     co_return;
   }
-  gateway = BridgeController::instance();
+  gateway = BridgeController::gInstance();
   if (gateway) {
     gateway->IsCheckFirebase = true;
     log::Info("Ready Analytics Collection!");
@@ -359,7 +349,7 @@ Routine RemoteConfig::FetchComplete(FetchOutcome outcome) {
 
 void RemoteConfig::FinishStart() {
   if (IsLoadDataComplete) return;
-  if (BridgeController* g = BridgeController::instance()) g->Setup();
+  if (BridgeController* g = BridgeController::gInstance()) g->Setup();
   IsLoadDataComplete = true;
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Object.h"
 #include "services/ConstRemoteConfig.h"
 #include "services/RemoteConfigClient.h"
@@ -22,11 +22,10 @@ namespace rb {
 using ConfigListener = std::shared_ptr<const std::function<void(const std::string&)>>;
 ConfigListener MakeConfigListener(std::function<void(const std::string&)> fn);
 
-class RemoteConfig : public Component {
+class RemoteConfig : public Singleton<RemoteConfig> {
  public:
   static constexpr const char* kVersionKey = "DefaultConfig_Ver";
 
-  static RemoteConfig* instance() { return instance_.Get(); }
 
   std::shared_ptr<RemoteConfigClient> Remote_Config;  // the client (an empty in-memory one if none is set)
   int DefaultConfig_Ver = 1;                          // authored: the app's defaults version
@@ -46,7 +45,6 @@ class RemoteConfig : public Component {
   Routine FetchDataAsync();
 
  protected:
-  bool OnRegister() override;
   void OnCreate() override;
   void OnStart() override;
   void OnFrame() override;
@@ -63,7 +61,6 @@ class RemoteConfig : public Component {
   void OnRealtimeUpdate(const ConfigUpdate& update);
   RemoteConfigClient& Client();
 
-  static inline Ref<RemoteConfig> instance_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -14,7 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "meta/notifications/NotificationManager.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 #include "progression/WeaponProperty.h"
 #include "services/AnalyticsManager.h"
 #include "services/BridgeController.h"
@@ -53,7 +53,7 @@ ServiceOptions ServiceOptions::FromEnvironment(std::string dataDir, std::vector<
 namespace {
 
 void MakeConnectivityChecker(World& world, ServiceHandles& h, bool offline) {
-  if (ConnectInternetManager::instance()) return;
+  if (ConnectInternetManager::gInstance()) return;
   BuildScope scope(world);
   GameObject& go = world.CreateObject("Connect Internet Manager");
   auto& m = go.AddComponent<ConnectInternetManager>();
@@ -66,8 +66,8 @@ void MakeConnectivityChecker(World& world, ServiceHandles& h, bool offline) {
 // fetch. Nothing while it has none, or when the value is unusable (the weapons then keep
 // the one remembered in the profile).
 std::optional<float> RemoteAmmoMultiply() {
-  RemoteConfig* rc = RemoteConfig::instance();
-  BridgeController* g = BridgeController::instance();
+  RemoteConfig* rc = RemoteConfig::gInstance();
+  BridgeController* g = BridgeController::gInstance();
   if (!rc || !g) return std::nullopt;
   const ConfigValue v = rc->GetValue(ConstRemoteConfig::ammo_multiply);
   if (v.source != ValueSource::RemoteValue) return std::nullopt;
@@ -133,16 +133,16 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
   // The time service; it brings up the connectivity checker when its start is done.
   GameObject& timeObject = world.CreateObject("My Time");
   timeObject.DontDestroyOnLoad();
-  h.time = &timeObject.AddComponent<MyTime>();
+  h.time = &timeObject.AddComponent<TimeService>();
   h.time->http = h.http;
   h.time->isAllowGetTimeOnline = net;
   if (!options.timeUrls.empty()) h.time->urls = options.timeUrls;
   h.time->links.isAnalyticsReady = [] {
-    BridgeController* g = BridgeController::instance();
+    BridgeController* g = BridgeController::gInstance();
     return g && g->IsCheckFirebase;
   };
   h.time->links.setPropertyRetendDay = [](const std::string& v) {
-    if (BridgeController* g = BridgeController::instance()) g->SetPropertyRetendDay(v);
+    if (BridgeController* g = BridgeController::gInstance()) g->SetPropertyRetendDay(v);
   };
   World* w = &world;
   ServiceHandles* hp = &h;
@@ -172,7 +172,7 @@ void ShutdownServices(ServiceHandles& h) {
   *h.stopped = true;
   WeaponProperty::SetRemoteAmmoMultiplySource({});  // the weapons keep the remembered multiplier
   // The queue is written on every change; this only covers a store that was swapped since.
-  if (AnalyticsManager* a = h.analytics; a && BridgeController::instance() && !a->eventQueue.empty()) a->SaveQueue();
+  if (AnalyticsManager* a = h.analytics; a && BridgeController::gInstance() && !a->eventQueue.empty()) a->SaveQueue();
   if (h.analyticsPlatform) h.analyticsPlatform->Shutdown();
   if (h.http) h.http->Shutdown();
   if (h.resolver) h.resolver->Shutdown();
@@ -198,7 +198,7 @@ GameObject& AddInternetChecker(World& world) {
 void ServiceHost::OnStart() {
   // Phones tell a starting game once that it is in front; the time service counts on it.
   TellAway(false);
-  if (BridgeController* g = BridgeController::instance()) g->OnApplicationPause(false);
+  if (BridgeController* g = BridgeController::gInstance()) g->OnApplicationPause(false);
   if (Input* in = Services::Get().input) {
     minimizedId_ = in->onMinimizedChanged.Add([this](bool m) { OnApplicationPause(m); });
     focusId_ = in->onFocusChanged.Add([this](bool f) { OnApplicationFocus(f); });
@@ -209,8 +209,8 @@ void ServiceHost::OnStart() {
 void ServiceHost::OnFrame() { net::PumpMainThread(); }
 
 void ServiceHost::TellAway(bool away) {
-  if (MyTime* t = MyTime::instance()) t->OnApplicationPause(away);
-  if (NotificationManager* n = NotificationManager::instance()) n->OnApplicationPause(away);
+  if (TimeService* t = TimeService::gInstance()) t->OnApplicationPause(away);
+  if (NotificationManager* n = NotificationManager::gInstance()) n->OnApplicationPause(away);
 }
 
 void ServiceHost::FollowAway() {
@@ -223,13 +223,13 @@ void ServiceHost::FollowAway() {
 void ServiceHost::OnApplicationPause(bool paused) {
   minimized_ = paused;
   FollowAway();
-  if (BridgeController* g = BridgeController::instance()) g->OnApplicationPause(paused);
+  if (BridgeController* g = BridgeController::gInstance()) g->OnApplicationPause(paused);
 }
 
 void ServiceHost::OnApplicationFocus(bool focused) {
   unfocused_ = !focused;
   FollowAway();
-  if (ConnectInternetManager* c = ConnectInternetManager::instance()) c->OnApplicationFocus(focused);
+  if (ConnectInternetManager* c = ConnectInternetManager::gInstance()) c->OnApplicationFocus(focused);
 }
 
 void ServiceHost::OnDestroyed() {

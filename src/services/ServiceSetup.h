@@ -21,7 +21,7 @@ class GameObject;
 class BridgeController;
 class AnalyticsManager;
 class RemoteConfig;
-class MyTime;
+class TimeService;
 class NotificationManager;
 class ConnectInternetManager;
 class DesktopAnalyticsPlatform;
@@ -55,7 +55,7 @@ struct ServiceHandles {
   BridgeController* gateway = nullptr;
   AnalyticsManager* analytics = nullptr;
   RemoteConfig* remoteConfig = nullptr;
-  MyTime* time = nullptr;
+  TimeService* time = nullptr;
   NotificationManager* notifications = nullptr;
   std::shared_ptr<net::HttpClient> http;
   std::shared_ptr<net::HostResolver> resolver;

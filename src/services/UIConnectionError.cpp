@@ -13,8 +13,8 @@ void UIConnectionError::OnCreate() { order = 1000; }  // above every other scree
 void UIConnectionError::OnStart() { StartRoutine(Subscribe()); }
 
 Routine UIConnectionError::Subscribe() {
-  co_await WaitUntil([] { return ConnectInternetManager::instance() != nullptr; });
-  ConnectInternetManager* m = ConnectInternetManager::instance();
+  co_await WaitUntil([] { return ConnectInternetManager::gInstance() != nullptr; });
+  ConnectInternetManager* m = ConnectInternetManager::gInstance();
   onConnect_ = EventSubscription<>(m->onConnectInternet, [this] { OnChangeState(); });
   onDisconnect_ = EventSubscription<>(m->onDisconnectInternet, [this] { OnChangeState(); });
 }
@@ -26,12 +26,12 @@ void UIConnectionError::OnDestroyed() {
 }
 
 void UIConnectionError::OnChangeState() {
-  ConnectInternetManager* m = ConnectInternetManager::instance();
+  ConnectInternetManager* m = ConnectInternetManager::gInstance();
   DisplayPanelConnectionError(!(m && m->isOnline));
 }
 
 void UIConnectionError::DisplayPanelConnectionError(bool enable) {
-  BridgeController* g = BridgeController::instance();
+  BridgeController* g = BridgeController::gInstance();
   if (!enable) {
     // Only what this screen froze is thawed: an online report must not end a pause menu's
     // or a slow motion's own time scale.
@@ -50,7 +50,7 @@ void UIConnectionError::DisplayPanelConnectionError(bool enable) {
 }
 
 void UIConnectionError::OnClickButtonTryAgain() {
-  if (ConnectInternetManager* m = ConnectInternetManager::instance()) m->Check();
+  if (ConnectInternetManager* m = ConnectInternetManager::gInstance()) m->Check();
 }
 
 RectF UIConnectionError::TryAgainButton(Vec2 screen) const {
@@ -60,7 +60,7 @@ RectF UIConnectionError::TryAgainButton(Vec2 screen) const {
 
 void UIConnectionError::OnFrame() {
   if (!shown_) return;
-  ConnectInternetManager* m = ConnectInternetManager::instance();
+  ConnectInternetManager* m = ConnectInternetManager::gInstance();
   if (overlay::Tapped(TryAgainButton(overlay::ScreenSize())) && !(m && m->checking())) OnClickButtonTryAgain();
 }
 
@@ -68,7 +68,7 @@ void UIConnectionError::DrawOverlay(Canvas& c, float w, float h) {
   if (!shown_) return;
   const Vec2 screen{w, h};
   overlay::Notice(c, screen, 0.75f, {560, 320}, "No connection", "Connect to the internet to keep playing.", 110);
-  ConnectInternetManager* m = ConnectInternetManager::instance();
+  ConnectInternetManager* m = ConnectInternetManager::gInstance();
   overlay::Button(c, TryAgainButton(screen), overlay::kGreen, m && m->checking() ? "Checking..." : "Try again");
 }
 

@@ -57,7 +57,7 @@ void AIController::RegisterEnemies(const std::vector<CharacterInformation*>& inp
   damageInfos.clear();
   for (CharacterInformation* c : inputList) {
     listEnemy.emplace_back(c);
-    DamageInfomation d;
+    AttackerDamage d;
     d.attacker = c;
     damageInfos.push_back(d);
   }

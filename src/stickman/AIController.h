@@ -24,7 +24,7 @@ class WeaponBase;
 class WeaponSpawnController;
 
 // Damage taken from one registered opponent over the last tally period.
-struct DamageInfomation {
+struct AttackerDamage {
   Ref<CharacterInformation> attacker;
   float totalDamage = 0;
   void Reset() { totalDamage = 0; }
@@ -48,7 +48,7 @@ class AIController : public Component {
   float startDelay = 2;
   float delayCheck = 3;
   bool canAttack = false;
-  std::vector<DamageInfomation> damageInfos;
+  std::vector<AttackerDamage> damageInfos;
   Ref<CharacterInformation> targetEnemy;
   Ref<WeaponBase> _targetWeaponBase;
   Transform* specialTarget = nullptr;

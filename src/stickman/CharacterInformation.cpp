@@ -94,7 +94,7 @@ void CharacterInformation::Freeze(bool enableCollider) {
   }
 }
 
-void CharacterInformation::DeFreeze() {
+void CharacterInformation::Unfreeze() {
   freeze = false;
   for (Rigidbody* rb : rigidbodies) {
     if (!rb) continue;

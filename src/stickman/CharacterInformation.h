@@ -74,7 +74,7 @@ class CharacterInformation : public Component {
   void CheckIfGrounded();
   void AddForceAllRigid(const Vec3& force, ForceMode mode);
   void Freeze(bool enableCollider);
-  void DeFreeze();
+  void Unfreeze();
   void Immortal(float duration);
   void Heal(float value);
   void Heal();

@@ -35,7 +35,7 @@ class CharacterParameter : public Component {
   int GetPunchDamage() const;
   float GetCriticalChance() const;
   bool CanCrit() const;
-  float GetCriticalDamage() const { return GetPlayerParameter(CharacterParameterType::cirticalDamage); }
+  float GetCriticalDamage() const { return GetPlayerParameter(CharacterParameterType::criticalDamage); }
   float GetHeadshotDamageIncrease() const { return GetPlayerParameter(CharacterParameterType::headshotDamageIncrease); }
   float GetDistanceDamage() const { return GetPlayerParameter(CharacterParameterType::distanceDamage); }
   float GetAttackSpeedMultiply() const { return GetPlayerParameter(CharacterParameterType::attackSpeed); }

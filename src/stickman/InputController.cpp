@@ -199,7 +199,7 @@ Routine InputController::WorldFreeze(float duration, Ref<CharacterInformation> c
   co_await WaitSeconds(duration);
   for (auto& r : list) {
     CharacterInformation* e = r.Get();
-    if (e && e != caster.Get()) e->DeFreeze();
+    if (e && e != caster.Get()) e->Unfreeze();
   }
 }
 
@@ -214,7 +214,7 @@ void InputController::Revive() {
 ButtonUsePowerUpUI* InputController::PowerUpButton(int index) {
   if (index < 0 || index >= static_cast<int>(powerUps_.size())) return nullptr;
   if (!powerUps_[index]) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::gInstance();
     if (!gm) return nullptr;
     powerUps_[index] = std::make_unique<ButtonUsePowerUpUI>(index);
     powerUps_[index]->Create(*gm);

@@ -19,8 +19,8 @@ void BombCrate::OnPhysicsStep() {
 }
 
 void BombCrate::Blow() {
-  if (exploy) return;
-  exploy = true;
+  if (exploded) return;
+  exploded = true;
   if (explosion) {
     // At the top of the scene: the blast outlives the crate and its spawner.
     GameObject& g = world().Instantiate(explosion, transform().position(), Quat::Identity(), nullptr);

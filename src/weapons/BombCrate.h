@@ -22,7 +22,7 @@ class BombCrate : public Component, public IDamageable {
   bool autoFuse = false;  // "auto": it has a fuse
   float explodeAfter = 3;  // fuse seconds (varied by +-10 % when made)
   double timeSpawn = std::numeric_limits<float>::max();
-  bool exploy = false;
+  bool exploded = false;
 
   void Blow();
 

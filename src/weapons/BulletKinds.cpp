@@ -17,15 +17,15 @@ void ExplosionBullet::StopProjectile(Collider*) {
 }
 
 void ExplosionBullet::Explode() {
-  if (exploy) return;
-  exploy = true;
+  if (exploded) return;
+  exploded = true;
   if (!_explosion) return;
   GameObject& g = world().Instantiate(_explosion, transform().position(), Quat::Identity(), transform().parent());
   if (Explosion* e = g.GetComponent<Explosion>()) {
     e->damageMaxHealthPercent = 0;
     e->damage = damage;
     e->shooter = shooter;
-    e->dammer = owner;
+    e->attacker = owner;
   }
 }
 

@@ -16,7 +16,7 @@ class ExplosionBullet : public Bullet {
  public:
   Template _explosion;
   PlayRandomSound* bounceSound = nullptr;
-  bool exploy = false;
+  bool exploded = false;
 
   void TryDoDamage(Collider*, const Vec3&) override {}
   void DamageAOE(const Vec3&) override {}

@@ -16,7 +16,7 @@
 namespace rb {
 
 void Explosion::Set(CharacterInformation* info, WeaponBase* weapon, float dmg, float maxHealthPercent) {
-  dammer = info;
+  attacker = info;
   shooter = weapon;
   damage = dmg;
   damageMaxHealthPercent = maxHealthPercent;
@@ -48,7 +48,7 @@ void Explosion::DealDamage() {
   static std::vector<Collider*> found;
   world().physics().OverlapSphere(centre, knockBackRadius, found, layers);
   WeaponBase* weapon = shooter.Get();
-  CharacterInformation* cause = dammer.Get();
+  CharacterInformation* cause = attacker.Get();
   for (Collider* c : found) {
     Rigidbody* body = c->attachedRigidbody();
     if (!body) continue;

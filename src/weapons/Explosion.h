@@ -29,7 +29,7 @@ class Explosion : public Component {
   float knockBackRadius = 2;
   float knockBackStrength = 1000;
   Ref<WeaponBase> shooter;
-  Ref<CharacterInformation> dammer;
+  Ref<CharacterInformation> attacker;
   float damage = 0;
   float damageMaxHealthPercent = 0;
   double _spawnTime = 0;

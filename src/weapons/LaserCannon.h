@@ -15,7 +15,7 @@ class LineRenderer;
 class ParticleEffect;
 
 // The cannon's extra data, read with its weapon property.
-struct LaserCanonProperty {
+struct LaserCannonProperty {
   float beamDuration = 0;  // not read
   float force = 300;       // knock-back of a beam hit
 };
@@ -42,7 +42,7 @@ class LaserCannon : public WeaponBase {
   float baseAngularDrag = 0.05f;
   float baseMaxAngularVelocity = 7;
   bool beam = false;
-  LaserCanonProperty laserProperty;
+  LaserCannonProperty laserProperty;
 
   bool TryShoot(bool isPress) override;
   void Equip() override;

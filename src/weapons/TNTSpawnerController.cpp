@@ -10,14 +10,14 @@ namespace rb {
 
 void TNTSpawnerController::OnCreate() {
   if (!bombNormal) bombNormal = weapons::CrateTemplate(false);
-  if (!bombAutoExploy) bombAutoExploy = weapons::CrateTemplate(true);
+  if (!bombAutoExplode) bombAutoExplode = weapons::CrateTemplate(true);
 }
 
 void TNTSpawnerController::RandomSpawn() {
   Random& r = Random::Global();
   if (!(r.Value() < rate)) return;
   start = true;
-  autoExploy = r.Value() < 0.5f;
+  autoExplode = r.Value() < 0.5f;
   lastTimeSpawn = world().time().time() - spawnCD + spawnDelay;
 }
 
@@ -39,7 +39,7 @@ Vec3 TNTSpawnerController::DropPoint(float t) const {
 }
 
 void TNTSpawnerController::SpawnTNT() {
-  const Template& t = autoExploy ? bombAutoExploy : bombNormal;
+  const Template& t = autoExplode ? bombAutoExplode : bombNormal;
   const float draw = Random::Global().Value();
   if (!t) return;
   GameObject& g = world().Instantiate(t, DropPoint(draw), Quat::Identity(), &transform());

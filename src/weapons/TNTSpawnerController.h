@@ -16,14 +16,14 @@ class BombCrate;
 class TNTSpawnerController : public Singleton<TNTSpawnerController> {
  public:
   Template bombNormal;
-  Template bombAutoExploy;
+  Template bombAutoExplode;
   std::vector<Transform*> spawnsPos;  // not read
   float rate = 0.4f;
   float spawnDelay = 5;
   float spawnCD = 4;
   std::vector<Ref<BombCrate>> createdBomb;
   bool start = false;
-  bool autoExploy = false;
+  bool autoExplode = false;
   double lastTimeSpawn = 0;
   // The ends of the drop line; unset, the current arena's crate line is used.
   Transform* minSpawn = nullptr;

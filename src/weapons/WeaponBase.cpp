@@ -258,7 +258,7 @@ void WeaponBase::Freeze() {
   if (rigid) rigid->isKinematic = true;
 }
 
-void WeaponBase::DeFreeze() {
+void WeaponBase::Unfreeze() {
   if (!rigid) return;
   rigid->isKinematic = false;
   rigid->collisionDetection = CollisionDetection::Discrete;

@@ -95,7 +95,7 @@ class WeaponBase : public Component, public IDamageable, public IFreezablePlatfo
   float GetMaxHp() const override { return 0; }
 
   void Freeze() override;
-  void DeFreeze() override;
+  void Unfreeze() override;
 
  protected:
   void OnCreate() override;

@@ -199,7 +199,7 @@ WeaponBase* BuildWeapon(World& w, const WeaponKind& kind, WeaponProperty* proper
 }
 
 WeaponBase* CreateWeapon(World& w, int weaponId, const Vec3& position, const Quat& rotation, Transform* parent) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   WeaponEntry* entry = gm ? gm->GetWeaponPrefab(weaponId) : nullptr;
   if (!entry) {
     log::Error("No weapon with id {} in the catalogue", weaponId);

@@ -107,7 +107,7 @@ void WeaponSpawnController::Drop() {
     log::Warn("Weapon drop: the arena has no drop points");
     return;
   }
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   const int level = UserData::CurrentPlayingLevel();
   Random& r = Random::Global();
   for (const Vec3& p : points) {

@@ -54,7 +54,7 @@ class ArenaWorld : public ::testing::Test {
     s->SetLayerRecursively(layer);
     auto* info = s->GetComponent<CharacterInformation>();
     Steps(1);
-    info->DeFreeze();
+    info->Unfreeze();
     info->characterHealth->Respawn();
     return *info;
   }

@@ -18,21 +18,21 @@
 #include "arena/ArenaStyle.h"
 #include "arena/BackgroundArt.h"
 #include "arena/BackgroundController.h"
+#include "arena/Chains.h"
+#include "arena/Conveyor.h"
 #include "arena/CreateEdge.h"
+#include "arena/DynamicGround.h"
+#include "arena/LaserTurret.h"
 #include "arena/Map.h"
 #include "arena/MapBuilder.h"
 #include "arena/MapLayout.h"
 #include "arena/MapPreview.h"
-#include "arena/WeatherSelector.h"
-#include "arena/Chains.h"
-#include "arena/Conveyor.h"
-#include "arena/DiChuyen.h"
-#include "arena/DynamicGround.h"
-#include "arena/LaserTurret.h"
-#include "arena/LoXo.h"
+#include "arena/MovingPlatform.h"
 #include "arena/Saw.h"
-#include "arena/Spine.h"
+#include "arena/SpikeStrip.h"
+#include "arena/Spring.h"
 #include "arena/UnstablePlatform.h"
+#include "arena/WeatherSelector.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/render/Image.h"
@@ -189,12 +189,12 @@ TEST_F(MapContentWorld, ArenasStartHeldStillAndTheWaveReleasesEveryPiece) {
       int pieces = 0;
       for (Component* c : all) {
         bool on;
-        if (auto* p = dynamic_cast<Spine*>(c)) on = p->m_Started;
+        if (auto* p = dynamic_cast<SpikeStrip*>(c)) on = p->m_Started;
         else if (auto* p = dynamic_cast<Saw*>(c)) on = p->start;
         else if (auto* p = dynamic_cast<LaserTurret*>(c)) on = p->_isStart;
-        else if (auto* p = dynamic_cast<DiChuyen*>(c)) on = p->isStart;
+        else if (auto* p = dynamic_cast<MovingPlatform*>(c)) on = p->isStart;
         else if (auto* p = dynamic_cast<Conveyor*>(c)) on = p->isStart;
-        else if (auto* p = dynamic_cast<LoXo*>(c)) on = p->canInteract;
+        else if (auto* p = dynamic_cast<Spring*>(c)) on = p->canInteract;
         else if (auto* p = dynamic_cast<UnstablePlatform*>(c)) on = !p->tryingToDrop;
         else if (auto* p = dynamic_cast<DynamicGround*>(c)) on = !p->_rigidbody->isKinematic;
         else if (auto* p = dynamic_cast<Chains*>(c)) on = !p->_rigidbodies.front()->isKinematic;

@@ -37,7 +37,7 @@ class MapTest : public test::ArenaWorld {
 struct CountingPiece : Component, IFreezablePlatform {
   int freezes = 0, releases = 0;
   void Freeze() override { ++freezes; }
-  void DeFreeze() override { ++releases; }
+  void Unfreeze() override { ++releases; }
 };
 
 TEST_F(MapTest, SpawnPositionIsOneBelowTheAuthoredPointAndTheOriginWhenMissing) {
@@ -135,7 +135,7 @@ TEST_F(MapTest, BordersFrameTheCameraViewAndTheFloorKills) {
   g.transform().SetPosition({0, 3.2f, 0});
   auto& edge = g.AddComponent<CreateEdge>();
   edge.camera = &cam;
-  EXPECT_EQ(CreateEdge::instance(), &edge);
+  EXPECT_EQ(CreateEdge::gInstance(), &edge);
   const float hw = 5.6f * 1280.0f / 720.0f, hh = 5.6f;
   EXPECT_NEAR(edge.screenSize.x, hw, 1e-3f);
   EXPECT_NEAR(edge.screenSize.y, hh, 1e-3f);

@@ -6,13 +6,13 @@
 #include "arena/ArenaUtil.h"
 #include "arena/Chains.h"
 #include "arena/Conveyor.h"
-#include "arena/DiChuyen.h"
 #include "arena/DynamicGround.h"
 #include "arena/LaserTurret.h"
-#include "arena/LoXo.h"
+#include "arena/MovingPlatform.h"
 #include "arena/Saw.h"
-#include "arena/Spine.h"
-#include "arena/TouchMeAndTakeDamage.h"
+#include "arena/SpikeStrip.h"
+#include "arena/Spring.h"
+#include "arena/TouchDamage.h"
 #include "arena/TrapHits.h"
 #include "arena/UnstablePlatform.h"
 #include "engine/physics/Joint.h"
@@ -69,7 +69,7 @@ TEST_F(PiecesTest, BeltCarriesWhatRestsOnItAtItsSpeedEitherWay) {
     RunSeconds(1.5f);
     EXPECT_NEAR(crate.velocity().z, c.expectZ, 0.15f) << c.direction << " " << c.selfDirection;
     EXPECT_NEAR(belt.transform().position().z, 0, 1e-3f) << "the belt itself stays put";
-    conv.StopCoveyor();
+    conv.StopConveyor();
     RunSeconds(1.0f);
     EXPECT_NEAR(crate.velocity().z, 0, 0.1f);
   }
@@ -89,11 +89,11 @@ TEST_F(PiecesTest, ConveyorControllerRunsBothBeltsAndTheAnimation) {
   for (auto* s : slots) frames.push_back(*s = &w->CreateObject("frame", &g.transform()));
   Transform& gear = w->CreateObject("gear", &g.transform()).transform();
   anim.gear1 = &gear;
-  ctl._coveyorTop = &top;
+  ctl._conveyorTop = &top;
   ctl._coveyorBot = &bot;
   ctl._coveyorRenderer = &anim;
   Steps(1);
-  ctl.DeFreeze();
+  ctl.Unfreeze();
   EXPECT_TRUE(top.isStart && bot.isStart && anim.isStart);
   EXPECT_EQ(top.direction, -1);
   EXPECT_EQ(bot.direction, -1);
@@ -117,7 +117,7 @@ TEST_F(PiecesTest, ConveyorControllerRunsBothBeltsAndTheAnimation) {
 TEST_F(PiecesTest, MovingPlatformWaitsItsDelayThenRunsItsLegs) {
   GameObject& g = w->CreateObject("mover");
   g.transform().SetPosition({0, 1, 0});
-  auto& d = g.AddComponent<DiChuyen>();
+  auto& d = g.AddComponent<MovingPlatform>();
   d.time = 2;
   d.delay = 1;
   GameObject& target = w->CreateObject("target", &g.transform());
@@ -144,14 +144,14 @@ TEST_F(PiecesTest, MovingPlatformWaitsItsDelayThenRunsItsLegs) {
   RunSeconds(0.5f);
   EXPECT_NEAR(plat.transform().position().z, held, 1e-4f);
   // Released, it starts over from its own place.
-  d.DeFreeze();
+  d.Unfreeze();
   Steps(1);
   EXPECT_NEAR(plat.transform().position().z, 0, 1e-4f);
 }
 
 TEST_F(PiecesTest, MovingPlatformCarriesAStandingBox) {
   GameObject& g = w->CreateObject("mover");
-  auto& d = g.AddComponent<DiChuyen>();
+  auto& d = g.AddComponent<MovingPlatform>();
   d.time = 4;
   GameObject& target = w->CreateObject("target", &g.transform());
   target.transform().SetLocalPosition({0, 0, -4});
@@ -174,20 +174,20 @@ TEST_F(PiecesTest, MovingPlatformCarriesAStandingBox) {
 
 class SpringTest : public PiecesTest {
  protected:
-  LoXo& Spring(float force) {
+  Spring& MakeSpring(float force) {
     GameObject& g = w->CreateObject("spring");
     g.transform().SetPositionAndRotation({0, 0, 0}, arena::Flat(0));
     auto& box = g.AddComponent<BoxCollider>();
     box.size = {1, 0.6f, 4};
     box.center = {0, 0.3f, 0};
-    auto& s = g.AddComponent<LoXo>();
+    auto& s = g.AddComponent<Spring>();
     s.force = force;
     return s;
   }
 };
 
 TEST_F(SpringTest, FiresAtMostOnceEveryHalfSecondAndNotWhileFrozen) {
-  LoXo& spring = Spring(500);
+  Spring& spring = MakeSpring(500);
   Rigidbody& crate = Crate({0, 0.9f, 0}, {0.6f, 0.4f, 1});
   auto& rec = crate.gameObject().AddComponent<HitRecorder>();
   auto dropAgain = [&] {
@@ -206,13 +206,13 @@ TEST_F(SpringTest, FiresAtMostOnceEveryHalfSecondAndNotWhileFrozen) {
   dropAgain();
   RunSeconds(0.2f);
   EXPECT_EQ(rec.impacts, 2);
-  EXPECT_EQ(Tally("LoXo"), 2);
+  EXPECT_EQ(Tally("Spring"), 2);
   spring.Freeze();
   RunSeconds(0.6f);
   dropAgain();
   RunSeconds(0.2f);
   EXPECT_EQ(rec.impacts, 2);
-  spring.DeFreeze();
+  spring.Unfreeze();
   RunSeconds(0.6f);
   dropAgain();
   RunSeconds(0.2f);
@@ -221,7 +221,7 @@ TEST_F(SpringTest, FiresAtMostOnceEveryHalfSecondAndNotWhileFrozen) {
 
 TEST_F(SpringTest, ThrowsAStickmanFarHigherThanItJumps) {
   StaticBox({0, -0.5f, 0}, {4, 1, 40});
-  Spring(6400);
+  MakeSpring(6400);
   CharacterInformation& st = Stickman({0, 0.7f, 0});
   const float standingHip = 1.6f;
   float peak = 0;
@@ -254,7 +254,7 @@ TEST_F(FallingTest, DropsOnceEightTenthsOfASecondAfterTheFirstTouch) {
   p.OnBulletHit();  // disarmed until released
   RunSeconds(1.0f);
   EXPECT_TRUE(p.body->isKinematic);
-  p.DeFreeze();
+  p.Unfreeze();
   p.OnBulletHit();
   RunSeconds(0.5f);
   p.OnBulletHit();  // a second touch schedules nothing new
@@ -271,7 +271,7 @@ TEST_F(FallingTest, AStickmanLandingOnAReleasedPlatformDropsIt) {
   auto& p = Platform<UnstablePlatform>();
   StaticBox({0, -3, 0}, {4, 1, 40});
   Steps(1);
-  p.DeFreeze();
+  p.Unfreeze();
   Stickman({0, 1.2f, 0});
   RunSeconds(0.5f);
   EXPECT_TRUE(p.body->isKinematic);
@@ -308,11 +308,11 @@ TEST_F(PiecesTest, LooseBlockIsPushedInThePlaneCappedAndHeldWhileFrozen) {
   EXPECT_LE(body.velocity().Length(), DynamicGround::kMaxSpeed + 1e-3f);
   block.Freeze();
   EXPECT_TRUE(body.isKinematic);
-  block.DeFreeze();
+  block.Unfreeze();
   EXPECT_FALSE(body.isKinematic);
   block.isKinematic = true;
   block.Freeze();
-  block.DeFreeze();
+  block.Unfreeze();
   EXPECT_TRUE(body.isKinematic);
 }
 
@@ -384,7 +384,7 @@ TEST_F(PiecesTest, SpikesHitEveryDamageableInTheirBoxOnEveryCheck) {
   GameObject& g = w->CreateObject("spikes");
   g.transform().SetPositionAndRotation({0, 0.25f, 0}, arena::Flat(0));
   g.AddComponent<SpriteRenderer>().ownSprite = shapes::Rect({3, 0.5f}, Color::White());
-  auto& sp = g.AddComponent<Spine>();
+  auto& sp = g.AddComponent<SpikeStrip>();
   sp.damage = 8;
   sp.force = 900;
   sp.m_LayerMask = LayerMask::FromNames({"Player1"});
@@ -399,7 +399,7 @@ TEST_F(PiecesTest, SpikesHitEveryDamageableInTheirBoxOnEveryCheck) {
   for (HitRecorder* r : parts) EXPECT_EQ(r->hits, 2);
   EXPECT_EQ(ignored.hits, 0);
   EXPECT_EQ(far.hits, 0);
-  EXPECT_EQ(Tally("Spine"), 6);
+  EXPECT_EQ(Tally("SpikeStrip"), 6);
   sp.Freeze();
   RunSeconds(0.3f);
   EXPECT_EQ(parts[0]->hits, 2);
@@ -437,7 +437,7 @@ TEST_F(PiecesTest, ChainsHangStillWhenFrozenAndSwingWhenReleased) {
   for (BoxCollider* b : all[0]->chains) EXPECT_TRUE(b->enabled());
   for (BoxCollider* b : all[1]->chains) EXPECT_FALSE(b->enabled());
   Chains& c = *all[0];
-  c.DeFreeze();
+  c.Unfreeze();
   for (Rigidbody* rb : c._rigidbodies) EXPECT_FALSE(rb->isKinematic);
   c._rigidbodies.back()->AddForce({0, 0, 3}, ForceMode::VelocityChange);
   RunSeconds(0.3f);
@@ -450,7 +450,7 @@ TEST_F(PiecesTest, ChainsHangStillWhenFrozenAndSwingWhenReleased) {
 
 TEST_F(PiecesTest, DamagingSurfaceHurtsFightersOnlyAndCountsTouches) {
   GameObject& g = StaticBox({0, -0.5f, 0}, {6, 1, 40});
-  auto& hot = g.AddComponent<TouchMeAndTakeDamage>();
+  auto& hot = g.AddComponent<TouchDamage>();
   hot.damage = 2;
   Rigidbody& crate = Crate({0, 0.5f, 2.5f}, {0.5f, 0.5f, 0.5f});
   auto& rec = crate.gameObject().AddComponent<HitRecorder>();
@@ -459,7 +459,7 @@ TEST_F(PiecesTest, DamagingSurfaceHurtsFightersOnlyAndCountsTouches) {
   RunSeconds(1.0f);
   EXPECT_EQ(rec.hits, 0);
   EXPECT_LT(Hp(st), full - 20);  // two a step of standing on it, once the spawn grace is over
-  const int touches = Tally("TouchMeAndTakeDamage");
+  const int touches = Tally("TouchDamage");
   EXPECT_GE(touches, 1);
   EXPECT_LT(touches, 20);  // touches, not steps
 }
@@ -491,7 +491,7 @@ TEST_F(LaserTest, BurnsTheFirstThingOnTheBeamAndIsStoppedByAWall) {
   RunSeconds(0.5f);
   EXPECT_EQ(rec.hits, 0);  // not started
   EXPECT_FALSE(t.laserbeam->visible);
-  t.DeFreeze();
+  t.Unfreeze();
   RunSeconds(0.5f);
   EXPECT_EQ(rec.hits, 0);
   EXPECT_TRUE(t.laserbeam->visible);
@@ -514,7 +514,7 @@ TEST_F(LaserTest, BurnsTheFirstThingOnTheBeamAndIsStoppedByAWall) {
 
 TEST_F(LaserTest, BeamIntoNothingEndsFiftyUnitsOut) {
   LaserTurret& t = Turret({0, 6, 0});
-  t.DeFreeze();
+  t.Unfreeze();
   Steps(1);
   EXPECT_FALSE(t.hasHit());
   EXPECT_NEAR(t.endLaser->position().y, 6 - 50, 1e-3f);

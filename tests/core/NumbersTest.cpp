@@ -14,9 +14,9 @@ TEST(NumberExtension, DotNumbersGroupThousands) {
                         {1234567, "1.234.567"}, {1000045, "1.000.045"}, {-5, "-5"}, {-123456, "-123456"},
                         {9223372036854775807LL, "9.223.372.036.854.775.807"}};
   for (const auto& c : cases) EXPECT_EQ(NumberExtension::ToDotNumber(c.n), c.text) << c.n;
-  EXPECT_EQ(NumberExtension::Mordify000Number(5), "005");
-  EXPECT_EQ(NumberExtension::Mordify000Number(45), "045");
-  EXPECT_EQ(NumberExtension::Mordify000Number(123), "123");
+  EXPECT_EQ(NumberExtension::PadTo3Digits(5), "005");
+  EXPECT_EQ(NumberExtension::PadTo3Digits(45), "045");
+  EXPECT_EQ(NumberExtension::PadTo3Digits(123), "123");
 }
 
 TEST(NumberExtension, RoundsHalfToEven) {
@@ -31,7 +31,7 @@ TEST(NumberExtension, AnglesComeIntoZeroTo360) {
   const Case cases[] = {{0, 0}, {360, 0}, {-90, 270}, {725, 5}, {-720, 0}, {359.5f, 359.5f}};
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(NumberExtension::KeepAngle(c.in), c.out) << c.in;
-    EXPECT_FLOAT_EQ(NumberExtension::MordifyAngle(c.in), c.out) << c.in;
+    EXPECT_FLOAT_EQ(NumberExtension::NormalizeAngle(c.in), c.out) << c.in;
   }
 }
 

@@ -42,7 +42,7 @@ TEST_F(MatchFlow, TheSceneLoadsTheRegistryAndTheMissionsBeforeAnythingAsks) {
   g.AddComponent<LoadSingletonScriptableObject>();
   EXPECT_TRUE(SingletonScriptableObject<GameManager>::IsLoaded());
   EXPECT_TRUE(SingletonScriptableObject<MissionData>::IsLoaded());
-  ASSERT_NE(MissionData::Instance(), nullptr);
+  ASSERT_NE(MissionData::gInstance(), nullptr);
 }
 
 TEST_F(MatchFlow, TargetPointFollowsTheCurveAndLevel) {
@@ -172,7 +172,7 @@ TEST_F(MatchFlow, EnemiesStartArmedOnlyAboveLevel50) {
     for (int i = 0; i < 300 && Enemy(1)->freeze; ++i) Frames(1);
     ASSERT_FALSE(Enemy(1)->freeze);
     // From the weapon tier (level / 10, at most 10) up the catalogue.
-    size_t catalogue = GameManager::Instance()->weaponPools.size();
+    size_t catalogue = GameManager::gInstance()->weaponPools.size();
     bool armed = level > 50 && catalogue > static_cast<size_t>(std::min(level / 10, 10));
     for (int i = 1; i <= 3; ++i) {
       EXPECT_EQ(Enemy(i)->characterFighting->hasWeapon(), armed) << "level " << level << " enemy " << i;

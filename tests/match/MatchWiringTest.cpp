@@ -44,7 +44,7 @@ struct MatchWiring : matchtest::MatchScene {
     return *end;
   }
   static int WeaponAchievementProgress(AchievementType type) {
-    for (const AchievementUnlockWeapon& a : GameManager::Instance()->achievementWeapons) {
+    for (const AchievementUnlockWeapon& a : GameManager::gInstance()->achievementWeapons) {
       if (a.type == type) return a.Progress();
     }
     ADD_FAILURE() << "no weapon achievement of type " << static_cast<int>(type);
@@ -96,7 +96,7 @@ TEST_F(MatchWiring, TheFightMovesEveryMissionOfItsTypeAndSharedProgressOnce) {
   for (int i = 1; i <= 3; ++i) Kill(Enemy(i), Me());
   ASSERT_EQ(Match().lastResult, 1) << "three kills win at a target of 120";
 
-  const int damage = static_cast<const GameManager*>(GameManager::Instance())->GetIngameStat(IngameStatType::Damage)->amount;
+  const int damage = static_cast<const GameManager*>(GameManager::gInstance())->GetIngameStat(IngameStatType::Damage)->amount;
   EXPECT_GT(damage, 0);
   struct Case {
     MissionType type;
@@ -174,7 +174,7 @@ TEST_F(MatchWiring, TheNextMatchPlaysOnFromTheStoredProfileAndALossKeepsTheLevel
   Frames(150);
   QuietArena();
   EXPECT_EQ(UIController::gInstance()->level(), 6);
-  for (const IngameStat& s : GameManager::Instance()->ingameStats) {
+  for (const IngameStat& s : GameManager::gInstance()->ingameStats) {
     EXPECT_EQ(s.level, 6);
     EXPECT_EQ(s.amount, 0) << "the last match's rows start again";
   }

@@ -24,7 +24,7 @@ class ContentTest : public ::testing::Test {
     const int sink = log::AddSink([this](LogLevel level, std::string_view text) {
       if (level >= LogLevel::Warning) problems += std::string(text) + "\n";
     });
-    gm = GameManager::Instance();
+    gm = GameManager::gInstance();
     log::RemoveSink(sink);
     ASSERT_NE(gm, nullptr);
   }

@@ -121,7 +121,7 @@ TEST(CostumePlacement, FollowsThePartAndMirrorsWhenFacingLeft) {
 TEST(OutfitPreview, EveryOutfitDressesTheStickmanAndCapesStayBehind) {
   PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
   SingletonScriptableObject<GameManager>::Unload();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::gInstance();
   ASSERT_NE(gm, nullptr);
   SpriteLibrary sprites;
   ASSERT_GT(sprites.LoadFolder(resources::ContentDir() + "/sprites"), 0);

@@ -83,7 +83,7 @@ TEST_F(ParametersTest, FreshPlayerNumbers) {
   EXPECT_EQ(CharacterParameterRules::PunchDamage(P(T::punchDamage)), 20);
   EXPECT_FLOAT_EQ(P(T::attackSpeed), 1);
   EXPECT_FLOAT_EQ(P(T::criticalChance), 0.05f);
-  EXPECT_FLOAT_EQ(P(T::cirticalDamage, &armed), 1.5f);
+  EXPECT_FLOAT_EQ(P(T::criticalDamage, &armed), 1.5f);
   EXPECT_FLOAT_EQ(P(T::damageReduce, &armed), 0);
   EXPECT_FLOAT_EQ(P(T::dodgeChance, &armed), 0);
   EXPECT_FLOAT_EQ(P(T::moveSpeed), 1);
@@ -111,7 +111,7 @@ TEST_F(ParametersTest, UpgradesTalentsAndOutfitReachTheAnswersAtOnce) {
 TEST_F(ParametersTest, EachUpgradeMovesOnlyItsOwnAnswer) {
   const std::pair<K, T> links[] = {
       {K::Damage, T::damage},         {K::RateOfFire, T::attackSpeed}, {K::CriticalChance, T::criticalChance},
-      {K::CriticalDamage, T::cirticalDamage}, {K::Health, T::maxHealth}, {K::Armor, T::damageReduce},
+      {K::CriticalDamage, T::criticalDamage}, {K::Health, T::maxHealth}, {K::Armor, T::damageReduce},
       {K::Evade, T::dodgeChance},     {K::MoveSpeed, T::moveSpeed},
   };
   std::map<T, float> base;
@@ -181,7 +181,7 @@ TEST_F(ParametersTest, EveryTalentReachesItsParameter) {
       {TalentType::DamageMissingHealDamage, T::damage, &hurt, nullptr, 15 * 91.0f},
       {TalentType::DamageDistanceDamage, T::distanceDamage, nullptr, nullptr, 1.5f},
       {TalentType::DamageFireIncreaseCriticalChance, T::criticalChanceIncreaseEachShot, nullptr, nullptr, 1.5f},
-      {TalentType::DamageAmmoIncreaseCriticalDamage, T::cirticalDamage, &hurt, nullptr, 3.0f},
+      {TalentType::DamageAmmoIncreaseCriticalDamage, T::criticalDamage, &hurt, nullptr, 3.0f},
       {TalentType::DefenseIncreaseOutfit, T::outfitIncrease, nullptr, nullptr, 1.5f},
       {TalentType::DefenseDodgeWhenPunch, T::dodgeChance, nullptr, nullptr, 1.5f},
       {TalentType::DefenseDodgeWhenHpLess50Percent, T::dodgeChance, &hurt, nullptr, 1.5f},
@@ -215,7 +215,7 @@ TEST_F(ParametersTest, EveryTalentReachesItsParameter) {
 TEST_F(ParametersTest, MomentDependentRules) {
   PlayerParameterManager::airDamage = 0.2f;
   PlayerParameterManager::damageWith1PercentHealthMissing = 0.01f;
-  PlayerParameterManager::critticalDamageIncreaseWhen1Ammo = 1.0f;
+  PlayerParameterManager::criticalDamageIncreaseWhen1Ammo = 1.0f;
   PlayerParameterManager::damageTakentEach1PercentHpMiss = 0.01f;
   PlayerParameterManager::dodgeWhenPunch = 0.1f;
   PlayerParameterManager::dodgeInreaseWhenHPLessThan50Percent = 0.3f;
@@ -234,11 +234,11 @@ TEST_F(ParametersTest, MomentDependentRules) {
 
   c.weaponMaxAmmo = 10;
   c.weaponAmmo = 1;
-  EXPECT_FLOAT_EQ(P(T::cirticalDamage, &c), 2.5f);
+  EXPECT_FLOAT_EQ(P(T::criticalDamage, &c), 2.5f);
   c.weaponAmmo = 4;
-  EXPECT_FLOAT_EQ(P(T::cirticalDamage, &c), 1.5f + 0.6f);
+  EXPECT_FLOAT_EQ(P(T::criticalDamage, &c), 1.5f + 0.6f);
   c.weaponAmmo = c.weaponMaxAmmo = 0;  // no capacity reported: no bonus, no 0/0
-  EXPECT_FLOAT_EQ(P(T::cirticalDamage, &c), 1.5f);
+  EXPECT_FLOAT_EQ(P(T::criticalDamage, &c), 1.5f);
 
   EXPECT_FLOAT_EQ(P(T::damageReduce, &c), 0.5f * 1.6f);
   EXPECT_FLOAT_EQ(P(T::dodgeChance, &c), 0.3f);  // armed, below half health
@@ -305,7 +305,7 @@ TEST_F(ParametersTest, EnemyTableByLevel) {
       {T::punchDamage, 0.03f, 0.3f, 1.5f},   {T::headshotDamageIncrease, 0.01f, 0.1f, 0.5f},
       {T::distanceDamage, 0.00016f, 0.0016f, 0.008f}, {T::attackSpeed, 1.015f, 1.15f, 1.75f},
       {T::criticalChance, 0.004f, 0.04f, 0.2f}, {T::criticalChanceIncreaseEachShot, 0.0015f, 0.015f, 0.075f},
-      {T::cirticalDamage, 1.52f, 1.7f, 2.5f}, {T::damageReduce, 0.005f, 0.05f, 0.25f},
+      {T::criticalDamage, 1.52f, 1.7f, 2.5f}, {T::damageReduce, 0.005f, 0.05f, 0.25f},
       {T::dodgeChance, 0.005f, 0.05f, 0.25f}, {T::moveSpeed, 1, 1, 1},
       {T::lifeSteal, 0.0025f, 0.025f, 0.125f}, {T::healGotKill, 0.0025f, 0.025f, 0.125f},
       {T::outfitIncrease, 0, 0, 0},          {T::revival, 0, 0, 0},

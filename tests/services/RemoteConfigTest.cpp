@@ -76,7 +76,7 @@ TEST_F(Config, AFetchedVersionBecomesTheNewDefaults) {
   EXPECT_TRUE(cap.Contains("4 | 4 | 3"));
   EXPECT_TRUE(cap.Contains("Overwrite FirebaseRemoteConfig.SetDefaultsAsync Done!"));
   EXPECT_EQ(store().GetInt("DefaultConfig_Ver"), 4);
-  EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 45);
+  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
   EXPECT_FLOAT_EQ(gateway->ammo_multiply(), 1.5f);
 
   // Offline next time: the values seen last serve as defaults.
@@ -84,7 +84,7 @@ TEST_F(Config, AFetchedVersionBecomesTheNewDefaults) {
   log::Capture offline;
   BootWithVersion(3);
   EXPECT_TRUE(offline.Contains("Fetch failed for unknown reason"));
-  EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 45);
+  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
   EXPECT_EQ(config->GetValue("extraKey").StringValue(), "x");
 
   // The same version again changes no defaults.
@@ -92,7 +92,7 @@ TEST_F(Config, AFetchedVersionBecomesTheNewDefaults) {
   log::Capture again;
   BootWithVersion(3);
   EXPECT_FALSE(again.Contains("Overwrite"));
-  EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 50);  // active now, not a default
+  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 50);  // active now, not a default
 }
 
 TEST_F(Config, AFetchedWholeNumberBeyondSixtyFourBitsStopsAtTheEnds) {
@@ -154,7 +154,7 @@ TEST_F(Config, RealTimeChangesReachTheSubscribers) {
   Run(3);
   EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
   EXPECT_TRUE(cap.Contains("Updated keys: timeIntersitial"));
-  EXPECT_FLOAT_EQ(gateway->TimeIntersitial(), 20);
+  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 20);
 }
 
 TEST_F(Config, AFetchThatNeverEndsDoesNotHoldTheStartForever) {

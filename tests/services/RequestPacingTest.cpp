@@ -5,7 +5,7 @@
 
 #include "engine/net/HostResolver.h"
 #include "engine/net/LoopbackServer.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 #include "services/ConnectInternetManager.h"
 
 using namespace rb;
@@ -43,11 +43,11 @@ TEST_F(RequestPacing, RetriesWaitOutTheirDelayOnTheWallClockNotInFrames) {
       {"network time", 3.28,
        [](RequestPacing& f) {
          BuildScope scope(*f.world);
-         MyTime& t = f.world->CreateObject("My Time").AddComponent<MyTime>();
+         TimeService& t = f.world->CreateObject("My Time").AddComponent<TimeService>();
          t.isAllowGetTimeOnline = true;
          t.urls = {f.refusing};
        },
-       [](RequestPacing&, const log::Capture& cap) { return cap.Count("MyTime: no time from"); }},
+       [](RequestPacing&, const log::Capture& cap) { return cap.Count("Time service: no time from"); }},
       {"country", 5,
        [](RequestPacing& f) {
          f.Boot(false, [&f] {

@@ -8,7 +8,7 @@
 #include "engine/net/LoopbackServer.h"
 #include "engine/runtime/Services.h"
 #include "meta/notifications/NotificationManager.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 #include "progression/WeaponProperty.h"
 #include "services/ConnectInternetManager.h"
 #include "services/ServiceSetup.h"
@@ -75,7 +75,7 @@ struct Startup : ::testing::Test {
   }
   PersistentStore& store() { return PersistentStore::Current(); }
   bool Ready() const {
-    return h.remoteConfig->IsLoadDataComplete && h.time->isDoneStart && ConnectInternetManager::instance();
+    return h.remoteConfig->IsLoadDataComplete && h.time->isDoneStart && ConnectInternetManager::gInstance();
   }
   // The services as a run without any network starts them, through to the end of their start.
   bool StartOffline() {
@@ -106,7 +106,7 @@ TEST_F(Startup, WithNoNetworkTheGameStartsAndLogsItsLevelsToDisk) {
   EXPECT_FALSE(h.time->isCheckedTimeOnline);
   Run(1.5);
   EXPECT_EQ(scenesLoaded, 1);  // the adapters are ready
-  EXPECT_FALSE(ConnectInternetManager::instance()->isOnline);
+  EXPECT_FALSE(ConnectInternetManager::gInstance()->isOnline);
   EXPECT_EQ(world->FindObjectOfType<UIConnectionError>(), nullptr);  // offline on purpose: never frozen
   EXPECT_EQ(world->time().timeScale(), 1);
 
@@ -233,7 +233,7 @@ TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
   servers.SetConfig(R"({"timeIntersitial": 8, "internetRequire": false})");
   ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }, 5));
   EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
-  EXPECT_FLOAT_EQ(h.gateway->TimeIntersitial(), 8);
+  EXPECT_FLOAT_EQ(h.gateway->TimeInterstitial(), 8);
 
   h.gateway->LogLevelStartWithParameter(2);
   ASSERT_TRUE(RunUntil(

@@ -53,7 +53,7 @@ struct Brain : ::testing::Test {
     foe->GetComponent<AIController>()->SetEnabled(false);
     Steps(1);
     for (CharacterInformation* c : {me, foe}) {
-      c->DeFreeze();
+      c->Unfreeze();
       c->characterHealth->Respawn();
     }
     ai->_weaponSpawnController = spawner;
@@ -164,7 +164,7 @@ TEST_F(Brain, AFrozenBrainNeitherWaitsNorActs) {
   Steps(60);
   EXPECT_FLOAT_EQ(ai->startDelay, 0.5f);
   EXPECT_EQ(ai->targetEnemy.Get(), nullptr);
-  me->DeFreeze();
+  me->Unfreeze();
   Steps(60);
   EXPECT_LE(ai->startDelay, 0);
   EXPECT_EQ(ai->targetEnemy.Get(), foe);

@@ -56,7 +56,7 @@ struct Health : ::testing::Test {
     player->characterParameter->isPlayer = true;
     Steps(1);
     for (CharacterInformation* c : {player, enemy}) {
-      c->DeFreeze();
+      c->Unfreeze();
       c->characterHealth->Respawn();
       c->characterParameter->fixedValues[Type::dodgeChance] = 0;
       c->characterParameter->fixedValues[Type::damageReduce] = 0;
@@ -178,8 +178,8 @@ TEST_F(Health, PunchKillsByThePlayerCountTwiceAndEnemyKillsNotAtAll) {
 TEST_F(Health, AWeaponGainsKillExperienceWhenThePlayerKillsWithIt) {
   WeaponBase* gun = weapons::CreateWeapon(*world, 0, {0, 3, 5}, Quat::Identity(), nullptr);
   ASSERT_NE(gun, nullptr);
-  if (!gun->weaponProperty) gun->weaponProperty = &GameManager::Instance()->weaponPools.at(0).property;
-  GameManager::Instance()->UnlockWeapon(gun->weaponProperty->id);  // only owned weapons gain experience
+  if (!gun->weaponProperty) gun->weaponProperty = &GameManager::gInstance()->weaponPools.at(0).property;
+  GameManager::gInstance()->UnlockWeapon(gun->weaponProperty->id);  // only owned weapons gain experience
   int exp = gun->weaponProperty->PrefCurrentExp();
   player->characterHealth->Die(enemy, DamageSource::Bullet, gun);  // the enemy's shot
   EXPECT_EQ(gun->weaponProperty->PrefCurrentExp(), exp) << "the player's death is no kill for the weapon";
@@ -213,7 +213,7 @@ TEST_F(Health, AFighterThatLandsOnTheBorderAboveTheScreenHasLeftTheArena) {
   under->transform().SetPosition({0, 7, -3});
   Steps(1);
   for (CharacterInformation* c : {over, under}) {
-    c->DeFreeze();
+    c->Unfreeze();
     c->characterHealth->Respawn();
   }
   std::vector<Rigidbody*> parts;

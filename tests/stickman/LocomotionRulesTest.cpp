@@ -110,7 +110,7 @@ struct StickmanRules : Rules {
     s->SetLayerRecursively(gamelayers::kPlayer1);
     info = s->GetComponent<CharacterInformation>();
     Steps(1);
-    info->DeFreeze();
+    info->Unfreeze();
     info->characterHealth->Respawn();
     Steps(30);
   }

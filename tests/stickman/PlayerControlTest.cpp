@@ -52,7 +52,7 @@ struct PlayerControl : ::testing::Test {
     me = s->GetComponent<CharacterInformation>();
     control = &world->CreateObject("controls").AddComponent<InputController>();
     Steps(1);
-    me->DeFreeze();
+    me->Unfreeze();
     me->characterHealth->Respawn();
     control->SetControl(me, nullptr);
     control->ShowController();

@@ -60,7 +60,7 @@ class Catalogue : public WeaponWorld {
  protected:
   void SetUp() override {
     WeaponWorld::SetUp();
-    gm = GameManager::Instance();
+    gm = GameManager::gInstance();
     ASSERT_NE(gm, nullptr);
     ASSERT_GT(sprites.LoadFolder(resources::ContentDir() + "/sprites"), 0);
   }

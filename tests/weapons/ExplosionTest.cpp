@@ -54,7 +54,7 @@ TEST_F(Explosives, ABlastSparesTheWeaponAndStickmanThatCausedIt) {
   Explosion& e = Blast({0, 1, 0.6f}, 30);
   e.knockBackRadius = 3;
   e.damageRadius = 2.5f;
-  e.dammer = &cause;
+  e.attacker = &cause;
   e.shooter = &gun;
   Steps(1);
   gun.rigid->SetVelocity({});

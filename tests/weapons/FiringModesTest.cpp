@@ -270,7 +270,7 @@ TEST_F(FiringModes, HitsOnlyPushAWeaponAndItsHolder) {
   gun.Freeze();
   EXPECT_TRUE(gun.rigid->isKinematic);
   gun.rigid->collisionDetection = CollisionDetection::Continuous;
-  gun.DeFreeze();
+  gun.Unfreeze();
   EXPECT_FALSE(gun.rigid->isKinematic);
   EXPECT_EQ(gun.rigid->collisionDetection, CollisionDetection::Discrete);
 }

@@ -13,7 +13,7 @@ class Drops : public WeaponWorld {
  protected:
   void SetUp() override {
     WeaponWorld::SetUp();
-    ASSERT_NE(GameManager::Instance(), nullptr);
+    ASSERT_NE(GameManager::gInstance(), nullptr);
     UserData::SetCurrentPlayingLevel(1);
     spawner = &w->CreateObject("Drops").AddComponent<WeaponSpawnController>();
     for (float z : {-3.0f, 3.0f}) {
@@ -85,7 +85,7 @@ TEST_F(Drops, KindAndLevelGrowWithTheLevelPlayed) {
         }
       }
     }
-    const int catalogue = static_cast<int>(GameManager::Instance()->weaponPools.size()) - 1;
+    const int catalogue = static_cast<int>(GameManager::gInstance()->weaponPools.size()) - 1;
     EXPECT_EQ(top, c.maxWeaponLevel) << c.level;
     EXPECT_EQ(topPosition, std::min(c.maxPosition, catalogue)) << c.level;
     EXPECT_EQ(lowPosition, 1) << "the starter weapon is never dropped";

@@ -119,7 +119,7 @@ class WeaponWorld : public ::testing::Test {
     s->SetLayerRecursively(layer);
     auto* info = s->GetComponent<CharacterInformation>();
     Steps(1);
-    info->DeFreeze();
+    info->Unfreeze();
     info->characterHealth->Respawn();
     return *info;
   }

@@ -2,7 +2,7 @@
 //
 // Singleton<T>: a scene controller with one live instance. The first instance to be
 // created becomes gInstance() and runs LoadOnceTime(); a second one removes its own scene
-// object. The reference reads as empty once the instance's object has been destroyed, so
+// object (or, where it says so, just itself). The reference reads as empty once the instance's object has been destroyed, so
 // the next scene's controller takes over.
 //
 // SingletonScriptableObject<T>: a data asset read from content/ on first use and kept for
@@ -34,10 +34,14 @@ class Singleton : public Component {
  protected:
   virtual void LoadOnceTime() {}
 
+  // A second instance removes its scene object, which holds nothing else of its own; a
+  // controller that shares its object with others removes just itself instead.
+  virtual void RemoveSecondInstance() { world().Destroy(&gameObject()); }
+
   bool OnRegister() override {
     T* cur = instance_.Get();
     if (cur && static_cast<Component*>(cur) != this) {
-      world().Destroy(&gameObject());
+      RemoveSecondInstance();
       return false;
     }
     instance_ = static_cast<T*>(this);

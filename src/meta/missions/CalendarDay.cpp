@@ -6,12 +6,12 @@
 #include "core/Log.h"
 #include "engine/device/DeviceClock.h"
 #include "engine/store/PersistentStore.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 
 namespace rb::calendar {
 
 DateTime Now() {
-  if (const MyTime* t = MyTime::instance()) return t->GetCurrentTime(false);
+  if (const TimeService* t = TimeService::gInstance()) return t->GetCurrentTime(false);
   return device::LocalNow();
 }
 

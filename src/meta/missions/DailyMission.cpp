@@ -32,7 +32,7 @@ void DailyMission::TakeReward() {
   UserData::AddCoin(GetReward());
   SetIsTook(true);
   OnChange.Invoke();
-  if (GameManager* gm = GameManager::Instance()) gm->AddAchievementWeaponProgress(AchievementType::CompleteDailyMission, 1);
+  if (GameManager* gm = GameManager::gInstance()) gm->AddAchievementWeaponProgress(AchievementType::CompleteDailyMission, 1);
 }
 
 }  // namespace rb

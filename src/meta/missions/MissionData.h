@@ -39,7 +39,7 @@ class MissionData {
   std::string ToString() const;
 
   // The loaded asset (loading it on first use).
-  static MissionData* Instance() { return SingletonScriptableObject<MissionData>::gInstance(); }
+  static MissionData* gInstance() { return SingletonScriptableObject<MissionData>::gInstance(); }
 };
 
 }  // namespace rb

@@ -83,7 +83,7 @@ void WalkAll(MissionType type, const Apply& apply) {
 }  // namespace
 
 void MissionManager::Load() {
-  MissionData* data = MissionData::Instance();
+  MissionData* data = MissionData::gInstance();
   achievements = data ? data->achievementPool : std::vector<std::shared_ptr<Achievement>>{};
   CheckDailyMission();
 }
@@ -99,7 +99,7 @@ void MissionManager::CheckDailyMission() {
     return;
   }
   log::Info("Reload daily mission");
-  MissionData* data = MissionData::Instance();
+  MissionData* data = MissionData::gInstance();
   const size_t poolSize = data ? data->dailyMissionPool.size() : 0;
   const std::string text = Store().GetString(kDailyIdsKey, "0-1-2-3");
   std::optional<std::vector<int>> ids = ParseIds(text);
@@ -118,14 +118,14 @@ void MissionManager::CheckDailyMission() {
 
 void MissionManager::BuildToday(const std::vector<int>& ids, int level) {
   todayMissions.clear();
-  MissionData* data = MissionData::Instance();
+  MissionData* data = MissionData::gInstance();
   if (!data) return;
   for (int id : ids) todayMissions.push_back(std::make_shared<DailyMission>(data->dailyMissionPool[id], level));
 }
 
 void MissionManager::RandomDailyMission() {
   todayMissions.clear();
-  MissionData* data = MissionData::Instance();
+  MissionData* data = MissionData::gInstance();
   const int n = data ? static_cast<int>(data->dailyMissionPool.size()) : 0;
   if (n == 0) log::Error("MissionData: the daily pool is empty; there are no daily missions today");
   std::vector<int> candidates;
@@ -148,7 +148,7 @@ void MissionManager::RandomDailyMission() {
 
 void MissionManager::RandomInGameMission() {
   inGameMissions.clear();
-  MissionData* data = MissionData::Instance();
+  MissionData* data = MissionData::gInstance();
   if (!data) return;
   const int level = UserData::CurrentPlayingLevel();
   const size_t n = std::min<size_t>(MissionData::kSetSize, data->inGameMissionPool.size());
@@ -169,7 +169,7 @@ bool MissionManager::IsNotyDailyMission() {
 }
 
 bool MissionManager::IsNotyAchievement() {
-  MissionData* data = MissionData::Instance();
+  MissionData* data = MissionData::gInstance();
   if (!data) return false;
   return std::any_of(data->achievementPool.begin(), data->achievementPool.end(),
                      [](const auto& a) { return a && a->CanReward(); });

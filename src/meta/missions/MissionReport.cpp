@@ -54,7 +54,7 @@ ordered_json MissionManager::AchievementsJson() {
 
 ordered_json MissionManager::WeaponAchievementsJson() {
   ordered_json list = ordered_json::array();
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = GameManager::gInstance();
   if (!gm) return list;
   for (const AchievementUnlockWeapon& a : gm->achievementWeapons) {
     ordered_json j;

@@ -8,16 +8,6 @@
 
 namespace rb {
 
-bool NotificationManager::OnRegister() {
-  NotificationManager* cur = instance_.Get();
-  if (cur && cur != this) {
-    world().Destroy(&gameObject());
-    return false;
-  }
-  instance_ = this;
-  return true;
-}
-
 NotificationPlatform& NotificationManager::Manager() {
   if (!manager) {
     log::Warn("NotificationManager: no notification service was given; reminders stay in memory");

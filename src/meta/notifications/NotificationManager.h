@@ -8,19 +8,18 @@
 #include <vector>
 
 #include "engine/device/DateTime.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Object.h"
 #include "meta/notifications/NotificationPlatform.h"
 
 namespace rb {
 
-class NotificationManager : public Component {
+class NotificationManager : public Singleton<NotificationManager> {
  public:
   static constexpr const char* ChannelId = "game_channel0";
   static constexpr const char* ReminderChannelId = "reminder_channel1";
   static constexpr const char* NewsChannelId = "news_channel2";
 
-  static NotificationManager* instance() { return instance_.Get(); }
 
   // The platform gateway; an in-memory one is used (with a warning) when none is set.
   std::shared_ptr<NotificationPlatform> manager;
@@ -57,14 +56,12 @@ class NotificationManager : public Component {
   void OnApplicationPause(bool pause);
 
  protected:
-  bool OnRegister() override;
   void OnStart() override;
   void OnFrame() override;
 
  private:
   void TestReminders();
   NotificationPlatform& Manager();
-  static inline Ref<NotificationManager> instance_;
   double nextDelivery_ = 0;
 };
 

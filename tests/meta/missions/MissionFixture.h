@@ -72,7 +72,7 @@ class MissionTest : public test::ProgressionTest {
 
   MissionData& InstallMissions(const nlohmann::json& j) {
     SingletonScriptableObject<MissionData>::Set(MissionData::FromJson(j));
-    return *MissionData::Instance();
+    return *MissionData::gInstance();
   }
   // A restart of the game on the same profile and day: the manager starts empty and loads.
   void Relaunch() {

@@ -32,7 +32,7 @@ TEST_F(MissionTest, FirstLoadDrawsFourDistinctMissionsAndCountsALogin) {
   const std::vector<int> ids = StoredIds(store());
   ASSERT_EQ(ids.size(), 4u);
   EXPECT_EQ(std::set<int>(ids.begin(), ids.end()).size(), 4u);
-  const MissionData& data = *MissionData::Instance();
+  const MissionData& data = *MissionData::gInstance();
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(MissionManager::todayMissions[i]->type, data.dailyMissionPool[ids[i]].type) << "slot " << i;
     EXPECT_EQ(MissionManager::todayMissions[i]->currentPlayingLevel, 10);

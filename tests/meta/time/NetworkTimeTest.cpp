@@ -51,7 +51,7 @@ struct NetworkTime : TimeFixture {
     server.Release();
     TimeFixture::TearDown();
   }
-  void UseEndpoints(MyTime& t, std::initializer_list<const char*> paths) {
+  void UseEndpoints(TimeService& t, std::initializer_list<const char*> paths) {
     t.isAllowGetTimeOnline = true;
     t.urls.clear();
     for (const char* p : paths) t.urls.push_back(server.Url(p));
@@ -65,7 +65,7 @@ TEST_F(NetworkTime, EachBadEndpointIsSkippedUntilOneGivesTheTime) {
   store().SetString("timeZone", "+07:00");  // first started at +07:00; the device is now at +09:00
   log::Capture cap;
   Boot(DateTime::Civil(2024, 3, 1, 12, 0, 0), 540,
-       [&](MyTime& t) { UseEndpoints(t, {"/no-date", "/bad-date", "/error", "/silent", "/good"}); });
+       [&](TimeService& t) { UseEndpoints(t, {"/no-date", "/bad-date", "/error", "/silent", "/good"}); });
   ASSERT_TRUE(RunUntil([&] { return time->isCheckedTimeOnline; }, 30, true));
   {
     std::lock_guard<std::mutex> lock(mu);
@@ -83,7 +83,7 @@ TEST_F(NetworkTime, EachBadEndpointIsSkippedUntilOneGivesTheTime) {
 }
 
 TEST_F(NetworkTime, WithoutAnyAnswerTheStartGoesOnWithTheDeviceClock) {
-  Boot(DateTime::Civil(2024, 3, 1, 12, 0, 0), 420, [&](MyTime& t) {
+  Boot(DateTime::Civil(2024, 3, 1, 12, 0, 0), 420, [&](TimeService& t) {
     UseEndpoints(t, {"/no-date", "/error"});
     t.startNetworkBudgetSeconds = 2;
   });
@@ -99,7 +99,7 @@ TEST_F(NetworkTime, WithoutAnyAnswerTheStartGoesOnWithTheDeviceClock) {
 }
 
 TEST_F(NetworkTime, AResumeReanchorsOnNetworkTime) {
-  Boot(DateTime::Civil(2024, 3, 1, 12, 0, 0), 0, [&](MyTime& t) { UseEndpoints(t, {"/good"}); });
+  Boot(DateTime::Civil(2024, 3, 1, 12, 0, 0), 0, [&](TimeService& t) { UseEndpoints(t, {"/good"}); });
   ASSERT_TRUE(RunUntil([&] { return time->isDoneStart; }, 5, true));
   time->OnApplicationPause(false);  // the platform's notification at start-up
   time->OnApplicationPause(true);

@@ -1,4 +1,4 @@
-// A world holding a MyTime on a fake device clock, restartable on the same profile.
+// A world holding a TimeService on a fake device clock, restartable on the same profile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,14 +14,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 
 namespace rb::timetest {
 
 struct TimeFixture : ::testing::Test {
   std::unique_ptr<World> world;
   std::unique_ptr<device::FakeClock> clock;
-  MyTime* time = nullptr;
+  TimeService* time = nullptr;
   std::vector<std::string> retentionSent;
   int checkerRequests = 0;
 
@@ -33,13 +33,13 @@ struct TimeFixture : ::testing::Test {
 
   // Starts the game at local time `local` in a zone `offset` minutes east of UTC. The
   // profile is kept from the last start, as on a phone.
-  void Boot(DateTime local, int offset = 420, std::function<void(MyTime&)> configure = {}) {
+  void Boot(DateTime local, int offset = 420, std::function<void(TimeService&)> configure = {}) {
     world.reset();
     clock.reset();
     clock = std::make_unique<device::FakeClock>(local.AddMinutes(-offset), offset, 0);
     world = std::make_unique<World>();
     BuildScope scope(*world);
-    time = &world->CreateObject("My Time").AddComponent<MyTime>();
+    time = &world->CreateObject("My Time").AddComponent<TimeService>();
     time->isAllowGetTimeOnline = false;
     time->links.setPropertyRetendDay = [this](const std::string& v) { retentionSent.push_back(v); };
     time->links.ensureConnectivityChecker = [this] { ++checkerRequests; };

@@ -1,4 +1,4 @@
-#include "arena/TouchMeAndTakeDamage.h"
+#include "arena/TouchDamage.h"
 
 #include "arena/ArenaUtil.h"
 #include "arena/TrapHits.h"
@@ -8,14 +8,14 @@
 
 namespace rb {
 
-void TouchMeAndTakeDamage::Hit(const Collision& c, float amount, bool counts) {
+void TouchDamage::Hit(const Collision& c, float amount, bool counts) {
   CharacterPart* part = arena::AsBodyPart(arena::FindDamageable(c.collider));
   if (!part) return;
   DamageInformation info(amount, false, false, DamageSource::Trap);
   // The push is the surface's up vector: length 1, under the body parts' push threshold,
   // so the surface hurts without throwing anyone.
   part->Damage(info, nullptr, nullptr, transform().up(), part->transform().position());
-  if (counts) arena::RecordTrapHit("TouchMeAndTakeDamage");
+  if (counts) arena::RecordTrapHit("TouchDamage");
 }
 
 }  // namespace rb

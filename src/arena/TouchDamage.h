@@ -7,7 +7,7 @@
 
 namespace rb {
 
-class TouchMeAndTakeDamage : public Component {
+class TouchDamage : public Component {
  public:
   float damage = 10;
 

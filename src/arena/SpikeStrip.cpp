@@ -1,4 +1,4 @@
-#include "arena/Spine.h"
+#include "arena/SpikeStrip.h"
 
 #include "arena/ArenaUtil.h"
 #include "arena/Ground.h"
@@ -10,14 +10,14 @@
 
 namespace rb {
 
-void Spine::OnCreate() {
+void SpikeStrip::OnCreate() {
   if (!sprite) sprite = GetComponent<SpriteRenderer>();
   const Vec2 s = SpriteLocalSize(sprite);
   const Vec3 sc = transform().lossyScale();
   size = {s.x * sc.x, s.y * sc.y, 10};
 }
 
-void Spine::OnPhysicsStep() {
+void SpikeStrip::OnPhysicsStep() {
   if (!m_Started) return;
   const float now = static_cast<float>(world().time().time());
   if (now - lastTimeCheck < time) return;
@@ -25,7 +25,7 @@ void Spine::OnPhysicsStep() {
   MyCollisions();
 }
 
-int Spine::MyCollisions() {
+int SpikeStrip::MyCollisions() {
   found_.clear();
   world().physics().OverlapBox(transform().position(), size * 0.5f, transform().rotation(), found_, m_LayerMask);
   const Vec3 up = transform().up();
@@ -37,7 +37,7 @@ int Spine::MyCollisions() {
                            false, DamageSource::Trap);
     const Vec3 at = c->transform().position();
     d->Damage(info, nullptr, nullptr, up * force, at);
-    arena::RecordTrapHit("Spine");
+    arena::RecordTrapHit("SpikeStrip");
     ++hits;
   }
   return hits;

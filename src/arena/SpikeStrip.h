@@ -11,7 +11,7 @@ namespace rb {
 
 class SpriteRenderer;
 
-class Spine : public Component, public IFreezablePlatform {
+class SpikeStrip : public Component, public IFreezablePlatform {
  public:
   LayerMask m_LayerMask = LayerMask::Everything();
   float damage = 8;
@@ -27,7 +27,7 @@ class Spine : public Component, public IFreezablePlatform {
     m_Started = false;
     toldByMap_ = true;
   }
-  void DeFreeze() override {
+  void Unfreeze() override {
     m_Started = true;
     toldByMap_ = true;
   }

@@ -1,4 +1,4 @@
-#include "arena/DiChuyen.h"
+#include "arena/MovingPlatform.h"
 
 #include <cmath>
 
@@ -7,17 +7,17 @@
 
 namespace rb {
 
-void DiChuyen::OnStart() {
+void MovingPlatform::OnStart() {
   if (mover) mover->transform().SetPosition(startPos());
 }
 
-void DiChuyen::StartMove() {
+void MovingPlatform::StartMove() {
   if (mover) mover->transform().SetPosition(startPos());
   startTime = static_cast<float>(world().time().time());
   isStart = true;
 }
 
-void DiChuyen::OnPhysicsStep() {
+void MovingPlatform::OnPhysicsStep() {
   if (!isStart || !mover) return;
   const float now = static_cast<float>(world().time().time());
   const float t = now - (startTime + delay);

@@ -10,7 +10,7 @@ namespace rb {
 
 class Rigidbody;
 
-class DiChuyen : public Component, public IFreezablePlatform {
+class MovingPlatform : public Component, public IFreezablePlatform {
  public:
   Transform* target = nullptr;  // the end point (read every step, so it may move)
   Rigidbody* mover = nullptr;   // kinematic body that travels
@@ -29,7 +29,7 @@ class DiChuyen : public Component, public IFreezablePlatform {
   void StartMove();
   void StopMove() { isStart = false; }
   void Freeze() override { StopMove(); }
-  void DeFreeze() override { StartMove(); }
+  void Unfreeze() override { StartMove(); }
 
  protected:
   void OnStart() override;

@@ -1,4 +1,4 @@
-#include "meta/time/MyTime.h"
+#include "meta/time/TimeService.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,46 +60,36 @@ std::vector<std::string> SplitTimeUrls(std::string_view text) {
 
 // ---- life cycle ----
 
-bool MyTime::OnRegister() {
-  MyTime* cur = instance_.Get();
-  if (cur && cur != this) {
-    world().Destroy(this);  // the first instance keeps the clock
-    return false;
-  }
-  instance_ = this;
-  return true;
-}
-
-void MyTime::OnCreate() {
+void TimeService::OnCreate() {
   timeOnline = device::LocalNow();
   deltaTime = RealNow();
 }
 
-void MyTime::OnEnable() {
+void TimeService::OnEnable() {
   if (started_) return;
   started_ = true;
   StartRoutine(StartSequence());
 }
 
-void MyTime::OnDestroyed() { alive_.reset(); }
+void TimeService::OnDestroyed() { alive_.reset(); }
 
-double MyTime::RealNow() { return device::RealTimeSinceStartup(); }
+double TimeService::RealNow() { return device::RealTimeSinceStartup(); }
 
-net::HttpClient& MyTime::Http() {
+net::HttpClient& TimeService::Http() {
   if (!http) http = std::make_shared<net::HttpClient>();
   return *http;
 }
 
 // ---- current time ----
 
-DateTime MyTime::Now() const { return timeOnline.AddSeconds(RealNow() - deltaTime); }
+DateTime TimeService::Now() const { return timeOnline.AddSeconds(RealNow() - deltaTime); }
 
-DateTime MyTime::NowFor(bool byUtc) const {
+DateTime TimeService::NowFor(bool byUtc) const {
   DateTime now = GetCurrentTime(false);
   return byUtc ? now.AddMinutes(-device::UtcOffsetMinutes()) : now;
 }
 
-DateTime MyTime::GetCurrentTime(bool isResetTime) const {
+DateTime TimeService::GetCurrentTime(bool isResetTime) const {
   DateTime now = Now();
   if (isResetTime) return now.Date();
   // Through the storage format, so "now" compares equal to what was stored a moment ago.
@@ -107,23 +97,23 @@ DateTime MyTime::GetCurrentTime(bool isResetTime) const {
   return now.WholeSeconds();  // a format that does not read back (never recurse into GetTime)
 }
 
-std::string MyTime::GetCurrentTimeStr(bool isResetTime) const { return GetStrTime(GetCurrentTime(isResetTime)); }
+std::string TimeService::GetCurrentTimeStr(bool isResetTime) const { return GetStrTime(GetCurrentTime(isResetTime)); }
 
-std::string MyTime::GetStrTime(const DateTime& time, std::string_view fmt) const {
+std::string TimeService::GetStrTime(const DateTime& time, std::string_view fmt) const {
   return FormatDateTime(time, fmt.empty() ? std::string_view(format) : fmt, device::UtcOffsetMinutes());
 }
 
-DateTime MyTime::GetTime(std::string_view text, std::string_view fmt) const {
+DateTime TimeService::GetTime(std::string_view text, std::string_view fmt) const {
   if (auto t = ParseDateTimeExact(text, fmt.empty() ? std::string_view(format) : fmt)) return *t;
   log::Warn("Không thể Parse string time({}) nên sẽ return currentTime!", text);
   return GetCurrentTime(false);
 }
 
-bool MyTime::CheckFinishTime(const DateTime& time, double totalSecToFinish) const {
+bool TimeService::CheckFinishTime(const DateTime& time, double totalSecToFinish) const {
   return (GetCurrentTime(false) - time).TotalSeconds() >= totalSecToFinish;
 }
 
-TimeSpan MyTime::TimeClaimRewardsAfkToNow() const {
+TimeSpan TimeService::TimeClaimRewardsAfkToNow() const {
   PersistentStore& store = PersistentStore::Current();
   if (!store.HasKey(kAfkKey)) {
     log::Error("====Error: the key {} is not stored", kAfkKey);
@@ -140,7 +130,7 @@ TimeSpan MyTime::TimeClaimRewardsAfkToNow() const {
 
 // ---- day and week ----
 
-bool MyTime::CheckNewDay(const DateTime& timeOld) const {
+bool TimeService::CheckNewDay(const DateTime& timeOld) const {
   DateTime now = GetCurrentTime(false);
   bool newer;
   if (now.Year() != timeOld.Year()) newer = now.Year() > timeOld.Year();
@@ -150,7 +140,7 @@ bool MyTime::CheckNewDay(const DateTime& timeOld) const {
   return newer;
 }
 
-bool MyTime::CheckNewWeek(const DateTime& timeOld) const {
+bool TimeService::CheckNewWeek(const DateTime& timeOld) const {
   DateTime t = timeOld;
   do {
     t = t.AddDays(1);
@@ -164,7 +154,7 @@ bool MyTime::CheckNewWeek(const DateTime& timeOld) const {
 
 // ---- texts ----
 
-std::string MyTime::DisplayTime(TimeSpan span, std::string_view fmt, bool isAutoNextFormat, bool isMinFormatMS) const {
+std::string TimeService::DisplayTime(TimeSpan span, std::string_view fmt, bool isAutoNextFormat, bool isMinFormatMS) const {
   if (span < TimeSpan(TimeSpan::kTicksPerSecond)) span = TimeSpan();
   std::string_view use;
   if (isAutoNextFormat) {
@@ -177,26 +167,26 @@ std::string MyTime::DisplayTime(TimeSpan span, std::string_view fmt, bool isAuto
   return FormatTimeSpan(span, use);
 }
 
-std::string MyTime::hhh_mm_ss(double seconds) { return rb::hhh_mm_ss(seconds); }
+std::string TimeService::hhh_mm_ss(double seconds) { return rb::hhh_mm_ss(seconds); }
 
-std::string MyTime::AsTimeAgo(const DateTime& dateTime, bool isUTC) const { return TimeAgoText(NowFor(isUTC) - dateTime); }
+std::string TimeService::AsTimeAgo(const DateTime& dateTime, bool isUTC) const { return TimeAgoText(NowFor(isUTC) - dateTime); }
 
 // ---- network time ----
 
-std::string MyTime::GetHostNameOrAddress(int index) const {
+std::string TimeService::GetHostNameOrAddress(int index) const {
   if (urls.empty()) return {};
   int n = static_cast<int>(urls.size());
   // Just the host: the lookups of the connectivity check fail on a path or a port.
   return net::HostOfUrl(urls[((index % n) + n) % n]);
 }
 
-std::string MyTime::CurrentOffsetText() {
+std::string TimeService::CurrentOffsetText() {
   // The last six characters of "M/d/yyyy h:mm:ss tt zzz" are the offset.
   std::string full = FormatDateTime(device::LocalNow(), "M/d/yyyy h:mm:ss tt zzz", device::UtcOffsetMinutes());
   return full.substr(full.size() - 6);
 }
 
-int MyTime::TimeZoneCompensation() const {
+int TimeService::TimeZoneCompensation() const {
   PersistentStore& store = PersistentStore::Current();
   const std::string current = CurrentOffsetText();
   if (!store.HasKey(kTimeZoneKey)) {
@@ -207,15 +197,15 @@ int MyTime::TimeZoneCompensation() const {
   if (stored == current) return 0;
   auto s = OffsetMinutes(stored), c = OffsetMinutes(current);
   if (!s || !c) {
-    log::Warn("MyTime: the stored time zone '{}' cannot be read; no compensation", stored);
+    log::Warn("Time service: the stored time zone '{}' cannot be read; no compensation", stored);
     return 0;
   }
   return *s - *c;
 }
 
-Routine MyTime::NetworkTimeLoop(float waitAgain, std::function<void(DateTime)> onDone) {
+Routine TimeService::NetworkTimeLoop(float waitAgain, std::function<void(DateTime)> onDone) {
   if (urls.empty()) {
-    log::Warn("MyTime: no time endpoints are configured");
+    log::Warn("Time service: no time endpoints are configured");
     co_return;
   }
   size_t index = 0;
@@ -238,13 +228,13 @@ Routine MyTime::NetworkTimeLoop(float waitAgain, std::function<void(DateTime)> o
                             r.status < 400;
           auto header = r.Header("date");
           if (!good) {
-            log::Warn("MyTime: no time from {}: {}", net::UrlForLog(url), r.Describe());
+            log::Warn("Time service: no time from {}: {}", net::UrlForLog(url), r.Describe());
           } else if (!header) {
-            log::Warn("MyTime: no time from {}: the answer has no date header", net::UrlForLog(url));
+            log::Warn("Time service: no time from {}: the answer has no date header", net::UrlForLog(url));
           } else if (auto t = ParseHttpDate(*header)) {
             answer->utc = *t;
           } else {
-            log::Warn("MyTime: no time from {}: unreadable date header '{}'", net::UrlForLog(url), *header);
+            log::Warn("Time service: no time from {}: unreadable date header '{}'", net::UrlForLog(url), *header);
           }
         },
         alive_);
@@ -261,13 +251,13 @@ Routine MyTime::NetworkTimeLoop(float waitAgain, std::function<void(DateTime)> o
   }
 }
 
-Routine MyTime::GetTimeOnline(float waitAgain, std::function<void(DateTime)> onDone) {
+Routine TimeService::GetTimeOnline(float waitAgain, std::function<void(DateTime)> onDone) {
   return NetworkTimeLoop(waitAgain, std::move(onDone));
 }
 
 // ---- start ----
 
-Routine MyTime::StartSequence() {
+Routine TimeService::StartSequence() {
   PersistentStore& store = PersistentStore::Current();
   if (!store.HasKey(kTimeZoneKey)) store.SetString(kTimeZoneKey, CurrentOffsetText());
 
@@ -276,12 +266,12 @@ Routine MyTime::StartSequence() {
       deltaTime = RealNow();
       timeOnline = t;
       isCheckedTimeOnline = true;
-      log::Info("MyTime: network time {}", GetStrTime(t));
+      log::Info("Time service: network time {}", GetStrTime(t));
     }));
     const double giveUp = RealNow() + startNetworkBudgetSeconds;
     co_await WaitUntil([this, giveUp] { return isCheckedTimeOnline || RealNow() >= giveUp; });
     if (!isCheckedTimeOnline) {
-      log::Warn("MyTime: no network time after {:g} s; going on with the device clock", startNetworkBudgetSeconds);
+      log::Warn("Time service: no network time after {:g} s; going on with the device clock", startNetworkBudgetSeconds);
     }
   }
 
@@ -291,7 +281,7 @@ Routine MyTime::StartSequence() {
   if (links.ensureConnectivityChecker) links.ensureConnectivityChecker();
 }
 
-void MyTime::RecordFirstLogins() {
+void TimeService::RecordFirstLogins() {
   PersistentStore& store = PersistentStore::Current();
   if (!store.HasKey(kFirstLoginDayKey) || CheckNewDay(GetTime(store.GetString(kFirstLoginDayKey)))) {
     isFirstLoginNewDay = true;
@@ -320,7 +310,7 @@ void MyTime::RecordFirstLogins() {
 
 // ---- pause and resume ----
 
-void MyTime::OnApplicationPause(bool pause) {
+void TimeService::OnApplicationPause(bool pause) {
   if (!isFirst) {
     isFirst = true;
     return;
@@ -335,7 +325,7 @@ void MyTime::OnApplicationPause(bool pause) {
   resume_ = StartRoutine(ResumeRoutine());
 }
 
-Routine MyTime::ResumeRoutine() {
+Routine TimeService::ResumeRoutine() {
   const double t0 = RealNow();
   bool useNetwork = isAllowGetTimeOnline;
   if (useNetwork) {
@@ -355,7 +345,7 @@ Routine MyTime::ResumeRoutine() {
       co_return;
     }
     // No network time: the steady clock has carried "now" through the pause anyway.
-    log::Warn("MyTime: no network time after the resume; keeping the running clock");
+    log::Warn("Time service: no network time after the resume; keeping the running clock");
     useNetwork = false;
   }
   const long long drift = static_cast<long long>((GetCurrentTime(false) - device::LocalNow()).TotalSeconds());
@@ -368,7 +358,7 @@ Routine MyTime::ResumeRoutine() {
 
 // ---- countdowns ----
 
-RoutineHandle MyTime::CountDownTime(DateTime DateTimeNext, CountDownArgs args) {
+RoutineHandle TimeService::CountDownTime(DateTime DateTimeNext, CountDownArgs args) {
   auto onStop = args.onStop;
   if (onStop) onStop(RoutineHandle{});
   RoutineHandle h = StartRoutine(CountDownRoutine(DateTimeNext, std::move(args)));
@@ -376,7 +366,7 @@ RoutineHandle MyTime::CountDownTime(DateTime DateTimeNext, CountDownArgs args) {
   return h;
 }
 
-Routine MyTime::CountDownRoutine(DateTime target, CountDownArgs a) {
+Routine TimeService::CountDownRoutine(DateTime target, CountDownArgs a) {
   for (auto& l : a.labelTime) {
     if (l) l->Show();
   }
@@ -404,10 +394,10 @@ Routine MyTime::CountDownRoutine(DateTime target, CountDownArgs a) {
   }
 }
 
-RoutineHandle MyTime::CountDownTimeToNextDay(NextPeriodArgs args) { return StartRoutine(NextPeriodRoutine(false, std::move(args))); }
-RoutineHandle MyTime::CountDownTimeToNextWeek(NextPeriodArgs args) { return StartRoutine(NextPeriodRoutine(true, std::move(args))); }
+RoutineHandle TimeService::CountDownTimeToNextDay(NextPeriodArgs args) { return StartRoutine(NextPeriodRoutine(false, std::move(args))); }
+RoutineHandle TimeService::CountDownTimeToNextWeek(NextPeriodArgs args) { return StartRoutine(NextPeriodRoutine(true, std::move(args))); }
 
-Routine MyTime::NextPeriodRoutine(bool week, NextPeriodArgs a) {
+Routine TimeService::NextPeriodRoutine(bool week, NextPeriodArgs a) {
   for (;;) {
     if (a.labelTime) a.labelTime->Show();
     const DateTime now = NowFor(a.isByUTC);

@@ -1,4 +1,4 @@
-#include "arena/LoXo.h"
+#include "arena/Spring.h"
 
 #include "arena/ArenaUtil.h"
 #include "arena/TrapHits.h"
@@ -10,7 +10,7 @@
 
 namespace rb {
 
-void LoXo::OnCollisionBegin(const Collision& c) {
+void Spring::OnCollisionBegin(const Collision& c) {
   if (!canInteract) return;
   IDamageable* d = arena::FindDamageable(c.collider);
   if (!d) return;
@@ -23,7 +23,7 @@ void LoXo::OnCollisionBegin(const Collision& c) {
   if (CharacterPart* part = arena::AsBodyPart(d); part && part->info) {
     part->info->AddForceAllRigid(up * (force * 0.2f), ForceMode::Impulse);
   }
-  arena::RecordTrapHit("LoXo");
+  arena::RecordTrapHit("Spring");
   if (hitSound) hitSound->Play();
   if (ts) {
     Transform* t = ts;

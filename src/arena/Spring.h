@@ -12,7 +12,7 @@ namespace rb {
 
 class AudioSource;
 
-class LoXo : public Component, public IFreezablePlatform {
+class Spring : public Component, public IFreezablePlatform {
  public:
   AudioSource* hitSound = nullptr;
   float force = 6400;
@@ -21,7 +21,7 @@ class LoXo : public Component, public IFreezablePlatform {
   float lastTimeHit = -1000;
 
   void Freeze() override { canInteract = false; }
-  void DeFreeze() override { canInteract = true; }
+  void Unfreeze() override { canInteract = true; }
 
  protected:
   void OnCollisionBegin(const Collision& c) override;

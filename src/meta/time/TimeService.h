@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/device/DateTime.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/Singleton.h"
 #include "engine/scene/Object.h"
 #include "meta/time/TimeLabel.h"
 
@@ -27,9 +27,8 @@ std::vector<std::string> DefaultTimeUrls();
 // "a,b,c" (commas or spaces) into a list; empty pieces dropped.
 std::vector<std::string> SplitTimeUrls(std::string_view text);
 
-class MyTime : public Component {
+class TimeService : public Singleton<TimeService> {
  public:
-  static MyTime* instance() { return instance_.Get(); }
 
   // Authored.
   bool isAllowGetTimeOnline = true;
@@ -140,7 +139,8 @@ class MyTime : public Component {
   RoutineHandle CountDownTimeToNextWeek(NextPeriodArgs args);
 
  protected:
-  bool OnRegister() override;
+  // The loading scene's object carries other services: a second clock removes just itself.
+  void RemoveSecondInstance() override { world().Destroy(this); }
   void OnCreate() override;
   void OnEnable() override;
   void OnDestroyed() override;
@@ -157,7 +157,6 @@ class MyTime : public Component {
   void RecordFirstLogins();
   net::HttpClient& Http();
 
-  static inline Ref<MyTime> instance_;
   bool started_ = false;
   RoutineHandle resume_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

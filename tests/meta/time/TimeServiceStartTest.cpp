@@ -89,10 +89,10 @@ TEST_F(TimeFixture, StoredTextsThatDoNotParseFallBackToNow) {
 
 TEST_F(TimeFixture, ASecondInstanceRemovesItself) {
   Boot(DateTime::Civil(2024, 1, 1, 12, 0, 0));
-  MyTime& second = world->CreateObject("Another").AddComponent<MyTime>();
+  TimeService& second = world->CreateObject("Another").AddComponent<TimeService>();
   world->Step(1 / 60.f);
-  EXPECT_EQ(MyTime::instance(), time);
-  EXPECT_EQ(world->Find("Another")->GetComponent<MyTime>(), nullptr);
+  EXPECT_EQ(TimeService::gInstance(), time);
+  EXPECT_EQ(world->Find("Another")->GetComponent<TimeService>(), nullptr);
   (void)second;
 }
 
