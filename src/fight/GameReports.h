@@ -26,7 +26,9 @@ void SetMissionProgress(MissionType type, int64_t value);
 void WeaponDealtDamage(WeaponBase* weapon, float damage);
 void WeaponGotKill(WeaponBase* weapon);
 
-// Listeners for tests and the match report (called after the owners).
+// Listeners for tests and the match report (called after the owners). A listener may
+// remove itself, or another, while it is being called; one added during a report hears
+// the next one.
 struct Listener {
   std::function<void(IngameStatType, int, bool set)> ingameStat;
   std::function<void(AchievementType, int, bool set)> achievement;

@@ -1,7 +1,9 @@
 // The match's links to the profile, the registry, the services and the missions.
 #include <cstdint>
+#include <map>
 #include <vector>
 
+#include "core/Event.h"
 #include "core/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/store/PersistentStore.h"
@@ -25,9 +27,16 @@ namespace rb {
 
 namespace reports {
 namespace {
+// The listeners, as events: one may leave (or another join) while a report is delivered.
 struct Listeners {
+  Event<IngameStatType, int, bool> ingameStat;
+  Event<AchievementType, int, bool> achievement;
+  Event<MissionType, int64_t, bool> mission;
+  struct Joined {
+    uint64_t ingameStat = 0, achievement = 0, mission = 0;
+  };
+  std::map<int, Joined> joined;
   int next = 1;
-  std::vector<std::pair<int, Listener>> list;
 };
 Listeners& L() {
   static Listeners l;
@@ -35,20 +44,31 @@ Listeners& L() {
 }
 }  // namespace
 int AddListener(Listener l) {
-  int id = L().next++;
-  L().list.emplace_back(id, std::move(l));
+  Listeners& all = L();
+  Listeners::Joined j;
+  if (l.ingameStat) j.ingameStat = all.ingameStat.Add(std::move(l.ingameStat));
+  if (l.achievement) j.achievement = all.achievement.Add(std::move(l.achievement));
+  if (l.mission) j.mission = all.mission.Add(std::move(l.mission));
+  const int id = all.next++;
+  all.joined[id] = j;
   return id;
 }
 void RemoveListener(int id) {
-  std::erase_if(L().list, [id](const auto& p) { return p.first == id; });
+  Listeners& all = L();
+  auto it = all.joined.find(id);
+  if (it == all.joined.end()) return;
+  if (it->second.ingameStat) all.ingameStat.Remove(it->second.ingameStat);
+  if (it->second.achievement) all.achievement.Remove(it->second.achievement);
+  if (it->second.mission) all.mission.Remove(it->second.mission);
+  all.joined.erase(it);
 }
 void AddIngameStatValue(IngameStatType t, int v) {
   if (GameManager* gm = GameManager::gInstance()) gm->AddIngameStatValue(t, v);
-  for (auto& [id, l] : L().list) if (l.ingameStat) l.ingameStat(t, v, false);
+  L().ingameStat.Invoke(t, v, false);
 }
 void SetIngameStatValue(IngameStatType t, int v) {
   if (GameManager* gm = GameManager::gInstance()) gm->SetIngameStatValue(t, v);
-  for (auto& [id, l] : L().list) if (l.ingameStat) l.ingameStat(t, v, true);
+  L().ingameStat.Invoke(t, v, true);
 }
 void AddAchievementWeaponProgress(AchievementType t, int a) {
   try {
@@ -56,7 +76,7 @@ void AddAchievementWeaponProgress(AchievementType t, int a) {
   } catch (const std::exception& e) {
     log::Warn("Weapon achievement bookkeeping failed: {}", e.what());
   }
-  for (auto& [id, l] : L().list) if (l.achievement) l.achievement(t, a, false);
+  L().achievement.Invoke(t, a, false);
 }
 void SetAchievementWeaponProgress(AchievementType t, int a) {
   try {
@@ -64,7 +84,7 @@ void SetAchievementWeaponProgress(AchievementType t, int a) {
   } catch (const std::exception& e) {
     log::Warn("Weapon achievement bookkeeping failed: {}", e.what());
   }
-  for (auto& [id, l] : L().list) if (l.achievement) l.achievement(t, a, true);
+  L().achievement.Invoke(t, a, true);
 }
 void AddMissionProgress(MissionType t, int64_t a) {
   try {
@@ -72,7 +92,7 @@ void AddMissionProgress(MissionType t, int64_t a) {
   } catch (const std::exception& e) {
     log::Warn("Mission bookkeeping failed: {}", e.what());
   }
-  for (auto& [id, l] : L().list) if (l.mission) l.mission(t, a, false);
+  L().mission.Invoke(t, a, false);
 }
 void SetMissionProgress(MissionType t, int64_t v) {
   try {
@@ -80,7 +100,7 @@ void SetMissionProgress(MissionType t, int64_t v) {
   } catch (const std::exception& e) {
     log::Warn("Mission bookkeeping failed: {}", e.what());
   }
-  for (auto& [id, l] : L().list) if (l.mission) l.mission(t, v, true);
+  L().mission.Invoke(t, v, true);
 }
 void WeaponDealtDamage(WeaponBase* w, float damage) {
   if (w && w->weaponProperty) w->weaponProperty->OnDealDamage(damage);
