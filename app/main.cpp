@@ -1,6 +1,7 @@
 // The ragbrawl program: parses the command line, opens the profile and runs the game
 // (or one of its tools) in a window or headless.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,17 @@
 
 using namespace rb;
 
+namespace {
+// Whether a window can be opened: an X or Wayland display, or a video driver chosen by hand.
+bool HasDisplay() {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* s = std::getenv(v);
+    if (s && *s) return true;
+  }
+  return false;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
@@ -45,6 +57,15 @@ int main(int argc, char** argv) {
     std::puts(ragbrawl::VersionText().c_str());
     return 0;
   }
+
+  // With nowhere to show a window the game runs headless; with nothing asked of it there,
+  // it plays one match with the autopilot and says how it went.
+  if (!opt->headless && !HasDisplay()) {
+    std::fputs("No display found: starting Ragbrawl headless (see --help for --frames and --screenshot).\n", stderr);
+    opt->headless = true;
+  }
+  const bool headlessWithNoJob = opt->headless && opt->frames < 0 && opt->simMatches == 0 && !opt->quickMatch &&
+                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty();
 
   GameControls::ParseMoveStyle(opt->controls, GameControls::preferredMoveStyle);
   Random::Global().Seed(opt->seed);
@@ -81,7 +102,7 @@ int main(int argc, char** argv) {
     return all ? 0 : 3;
   }
 
-  bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless);
+  bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob;
   AppConfig cfg;
   cfg.headless = opt->headless || simulate;
   cfg.fullscreen = opt->fullscreen;
@@ -122,7 +143,17 @@ int main(int argc, char** argv) {
     sim.seed = opt->seed;
     sim.report = opt->report;
     sim.maxMinutes = opt->simMinutes;
-    return sim::Run(app, sim);
+    if (headlessWithNoJob) {
+      sim.printSummary = true;
+      sim.fightShot = opt->screenshot.empty() ? (std::filesystem::path(dataDir) / "screenshots" / "headless-match.png").string()
+                                              : opt->screenshot;
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(sim.fightShot).parent_path(), ec);
+      std::puts("Playing one match with the autopilot (there is no window to play in).");
+    }
+    const int code = sim::Run(app, sim);
+    if (headlessWithNoJob && code == 0) std::printf("A picture of the fight: %s\n", sim.fightShot.c_str());
+    return code;
   }
 
   if (opt->mapStyle >= 0) {

@@ -29,10 +29,16 @@ rb_install_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# rb_build [PRESET [TARGET...]]: configures once, then builds the targets (all by default).
 rb_build() {
   local preset="${1:-release}"
+  shift || true
   if [ ! -f "build/${preset}/build.ninja" ]; then
     cmake --preset "${preset}" >/dev/null
   fi
-  cmake --build --preset "${preset}"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "${preset}" --target "$@"
+  else
+    cmake --build --preset "${preset}"
+  fi
 }

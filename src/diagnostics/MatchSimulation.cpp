@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -404,6 +405,7 @@ int Run(Application& app, const Options& opt) {
     bool ended = false;
     int64_t frames = 0;
     bool stopNow = false;
+    bool takeFightShot = match == 0 && !opt.fightShot.empty();
     while (matchTime < limit) {
       if (opt.stopAfterFrames >= 0 && frames >= opt.stopAfterFrames) {
         stopNow = true;
@@ -421,8 +423,13 @@ int Run(Application& app, const Options& opt) {
         }
       }
       bool draw = opt.stopAfterFrames >= 0 && frames == opt.stopAfterFrames && !opt.screenshot.empty();
-      app.StepFrame(dt, draw);
+      const bool fightShotNow = takeFightShot && matchTime + dt >= opt.fightShotAtSeconds;
+      app.StepFrame(dt, draw || fightShotNow);
       matchTime += dt;
+      if (fightShotNow) {
+        takeFightShot = false;
+        if (!app.SaveScreenshot(opt.fightShot)) log::Error("Cannot save the picture of the fight to {}", opt.fightShot);
+      }
       CheckHealth(*q, rec);
       if (CharacterInformation* me = q->mainPlayer(); me && me->isAlive && !me->freeze) {
         rec.aliveTime += dt;
@@ -486,6 +493,10 @@ int Run(Application& app, const Options& opt) {
     rec.durationS = matchTime;
     rec.nanEvents += w.physics().nanEvents() - nanBase;
     nanBase = w.physics().nanEvents();
+    if (takeFightShot) {  // the match ended before the picture was due: its end it is
+      app.StepFrame(dt, true);
+      if (!app.SaveScreenshot(opt.fightShot)) log::Error("Cannot save the picture of the fight to {}", opt.fightShot);
+    }
     if (ended) {
       rec.result = q->lastResult == 1 ? "Win" : "Lose";
       // The autopilot takes the video bonus after a win.
@@ -505,6 +516,11 @@ int Run(Application& app, const Options& opt) {
     records.push_back(rec);
     log::Info("match {}: {} after {:.1f} s, {} waves, {} points of {}", match + 1, rec.result, rec.durationS,
               rec.waves, rec.points, rec.targetPoint);
+    if (opt.printSummary) {
+      std::printf("Match %d at level %d: %s after %.0f s, %d wave%s, %d kill%s, %lld coins earned\n", match + 1,
+                  rec.level, rec.result.c_str(), rec.durationS, rec.waves, rec.waves == 1 ? "" : "s", rec.playerKills,
+                  rec.playerKills == 1 ? "" : "s", static_cast<long long>(rec.coinsEarned));
+    }
   }
 
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

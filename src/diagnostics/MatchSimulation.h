@@ -22,6 +22,13 @@ struct Options {
   // Stop after this many frames (of the first match) and save the last frame as a PNG.
   int64_t stopAfterFrames = -1;
   std::string screenshot;
+  // A picture of the first match's fight, taken this many simulated seconds into it (or
+  // at its end, if it ends sooner), saved as a PNG.
+  std::string fightShot;
+  double fightShotAtSeconds = 12;
+  // Prints a few lines for a person: each match's result, waves, kills and coins earned,
+  // and where the picture went.
+  bool printSummary = false;
 };
 
 // Returns the process exit code (0 when the report was written).

@@ -18,9 +18,10 @@ struct Result {
   std::string out;
 };
 
-// Runs the game program with arguments; stdout and stderr together.
-Result RunProgram(const std::string& args) {
-  std::string cmd = std::string(RB_PROGRAM) + " " + args + " 2>&1";
+// Runs the game program with arguments (after `prefix`, e.g. an `env` that changes the
+// environment); stdout and stderr together.
+Result RunProgramWithPrefix(const std::string& prefix, const std::string& args) {
+  std::string cmd = prefix + std::string(RB_PROGRAM) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -30,6 +31,7 @@ Result RunProgram(const std::string& args) {
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
+Result RunProgram(const std::string& args) { return RunProgramWithPrefix("", args); }
 
 fs::path TempDir(const std::string& name) {
   fs::path d = fs::temp_directory_path() / ("ragbrawl-test-" + name + "-" + std::to_string(::getpid()));
@@ -110,5 +112,29 @@ TEST(Program, TheSameSeedPlaysTheSameMatches) {
   }
   EXPECT_GT(reports[0].size(), 200u);
   EXPECT_EQ(reports[0], reports[1]);
+  fs::remove_all(dir);
+}
+
+// Started where there is no display and asked for nothing in particular, the game plays one
+// match with the autopilot, says how it went and where the picture of the fight is, and
+// ends; asking for the version or the options says nothing about the display.
+TEST(Program, WithNoDisplayAndNoJobItPlaysOneMatchAndSaysHowItWent) {
+  fs::path dir = TempDir("nodisplay");
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  for (const char* quick : {"--version", "--help"}) {
+    Result bare = RunProgramWithPrefix(noDisplay, quick);
+    EXPECT_EQ(bare.code, 0) << quick;
+    EXPECT_EQ(bare.out.find("No display"), std::string::npos) << quick << ": " << bare.out;
+  }
+  Result r = RunProgramWithPrefix(noDisplay, "--offline --sim-minutes 3 --level 1 --data-dir " + (dir / "data").string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("No display found"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Match 1 at level 1: "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("coins earned"), std::string::npos) << r.out;
+  const fs::path png = dir / "data" / "screenshots" / "headless-match.png";
+  EXPECT_NE(r.out.find("A picture of the fight: " + png.string()), std::string::npos) << r.out;
+  rb::Image img;
+  ASSERT_TRUE(rb::LoadPng(png.string(), img));
+  EXPECT_EQ(img.width, 1280);
   fs::remove_all(dir);
 }
