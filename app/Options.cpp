@@ -186,7 +186,8 @@ Options:
   --screenshot FILE    save the last frame as a PNG (works headless)
   --data-dir DIR       keep the player's profile in DIR (default: $RAGBRAWL_DATA_DIR,
                        else $XDG_DATA_HOME/ragbrawl, else ~/.local/share/ragbrawl)
-  --demo NAME          open a demo scene instead of the game: physics
+  --demo NAME          open a demo scene instead of the game: physics, or menu (the
+                       fight behind the main menu)
   --map STYLE:ID       show one arena on its own, its pieces running (e.g. 2:1)
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
   --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a

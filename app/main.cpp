@@ -20,6 +20,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/MatchScene.h"
+#include "match/MenuScene.h"
+#include "match/MenuVisualEffectController.h"
 #include "match/QuickModeController.h"
 #include "progression/UserData.h"
 #include "services/GameFacts.h"
@@ -27,6 +29,7 @@
 #include "stickman/InputController.h"
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
+#include "ui/UIController.h"
 
 using namespace rb;
 
@@ -175,6 +178,14 @@ int main(int argc, char** argv) {
   if (opt->demo == "physics") {
     app.world().scenes().Register("PhysicsDemo", [](World& w) { ragbrawl::BuildPhysicsDemo(w); });
     app.world().scenes().LoadScene("PhysicsDemo");
+    return app.Run();
+  }
+  if (opt->demo == "menu") {  // the fight behind the main menu, on its own
+    app.world().scenes().Register("Menu", [](World& w) { menuscene::Build(w); });
+    app.world().scenes().LoadScene("Menu");
+    app.StepFrame(1.0f / 60.0f, false);
+    if (UIController* ui = UIController::gInstance()) ui->SwitchState(UIState::Menu);
+    if (MenuVisualEffectController* show = MenuVisualEffectController::gInstance()) show->CheckShowMenuVisual(true);
     return app.Run();
   }
   if (!opt->demo.empty()) {

@@ -47,7 +47,7 @@ void Map::FreezePlatform() {
   for (IFreezablePlatform* f : _freezablePlatform) f->Freeze();
 }
 
-void Map::DeFreezePlatform() {
+void Map::UnfreezePlatform() {
   CollectFreezables();
   for (IFreezablePlatform* f : _freezablePlatform) f->Unfreeze();
 }

@@ -38,7 +38,7 @@ class Map : public Component {
   // A point on the crate drop line, t from 0 (start) to 1 (end).
   Vec3 GetCrateDropPosition(float t) const;
   void FreezePlatform();
-  void DeFreezePlatform();
+  void UnfreezePlatform();
   // The freezable pieces found so far (empty before the first freeze or release).
   const std::vector<IFreezablePlatform*>& freezablePlatforms() const { return _freezablePlatform; }
 

@@ -25,7 +25,7 @@ class PreviewRelease : public Component {
   void OnFrame() override {
     if (done_) return;
     done_ = true;
-    if (Map* m = map.Get()) m->DeFreezePlatform();
+    if (Map* m = map.Get()) m->UnfreezePlatform();
   }
 
  private:

@@ -311,7 +311,7 @@ void QuickModeController::StartGame() {
       if (id >= 0) SpawnStartingWeapon(players[i].Get(), id, weaponLevel);
     }
   }
-  if (Map* m = currentPlayingMap.Get()) m->DeFreezePlatform();
+  if (Map* m = currentPlayingMap.Get()) m->UnfreezePlatform();
   StartSpawner();
 }
 

@@ -205,7 +205,7 @@ TEST_F(MapContentWorld, ArenasStartHeldStillAndTheWaveReleasesEveryPiece) {
       return pieces;
     };
     EXPECT_GT(running(false), 0);
-    m->DeFreezePlatform();
+    m->UnfreezePlatform();
     Steps(2);
     running(true);
     m->FreezePlatform();

@@ -66,7 +66,7 @@ TEST_F(MapTest, StartFreezesPiecesFoundOnceAndLaterPiecesAreLeftOut) {
   Steps(1);  // the map starts: it freezes what it holds
   EXPECT_EQ(a->freezes, 1);
   auto& late = w->CreateObject("late", &root.transform()).AddComponent<CountingPiece>();
-  m->DeFreezePlatform();
+  m->UnfreezePlatform();
   m->FreezePlatform();
   EXPECT_EQ(a->releases, 1);
   EXPECT_EQ(a->freezes, 2);
@@ -77,7 +77,7 @@ TEST_F(MapTest, AMapWithoutFreezablePiecesFreezesAndReleasesQuietly) {
   log::Capture cap;
   Map& m = w->CreateObject("map").AddComponent<Map>();
   m.FreezePlatform();
-  m.DeFreezePlatform();
+  m.UnfreezePlatform();
   EXPECT_TRUE(m.freezablePlatforms().empty());
   EXPECT_TRUE(cap.Text().empty());
 }
