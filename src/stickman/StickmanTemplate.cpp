@@ -206,6 +206,7 @@ struct Hub {
 };
 
 Hub AddHub(GameObject& root) {
+  // A braced list is made left to right: the components come in this order, and so do their hooks.
   Hub hub{root.AddComponent<CharacterInformation>(), root.AddComponent<CharacterHealth>(),
           root.AddComponent<CharacterFighting>(),    root.AddComponent<CharacterMovement>(),
           root.AddComponent<CharacterRotation>(),    root.AddComponent<CharacterStep>(),
