@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 #include "core/Log.h"
 #include "core/Numbers.h"
@@ -15,13 +16,40 @@
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
+#include "stickman/DamageRules.h"
 #include "stickman/ShowDamage.h"
 
 namespace rb {
 
 namespace {
 bool IsPlayer(const CharacterInformation* c) { return c && c->IsPlayer(); }
+
+// The attacker's numbers for the hit's arithmetic. Without its parameters it fights with no
+// bonuses; without both main bodies there is no distance to reward.
+std::optional<HitAttacker> AttackerNumbers(const CharacterInformation* attacker, const CharacterInformation& victim) {
+  if (!attacker) return std::nullopt;
+  HitAttacker a;
+  const CharacterParameter* p = attacker->characterParameter;
+  if (!p) return a;
+  if (attacker->mainRig && victim.mainRig) {
+    a.distanceDamage = p->GetDistanceDamage();
+    a.distance = Vec3::Distance(attacker->mainRig->transform().position(), victim.mainRig->transform().position());
+  }
+  a.headshotDamageIncrease = p->GetHeadshotDamageIncrease();
+  a.lifeSteal = p->GetLifeSteal();
+  return a;
+}
 }  // namespace
+
+HitVictim CharacterHealth::VictimNumbers() const {
+  HitVictim v;
+  if (characterParameter) {
+    v.dodgeChance = characterParameter->GetDodgeChance();
+    v.damageReduce = characterParameter->GetDamageReduce();
+  }
+  v.headshotMultiplier = headshotMultiplier;
+  return v;
+}
 
 void CharacterHealth::OnCreate() {
   characterParameter = GetComponent<CharacterParameter>();
@@ -57,33 +85,26 @@ bool CharacterHealth::TakeDamage(DamageInformation& d, CharacterInformation* att
   info->PlayGetHit();
   if (!CanTakeDamage) return false;
   Vec3 head = info->headTransform ? info->headTransform->position() : transform().position();
-  float dodge = characterParameter ? characterParameter->GetDodgeChance() : 0.0f;
-  if (Random::Global().Value() < dodge) {
+  const float dodgeRoll = Random::Global().Value();
+  const HitOutcome hit = DamageRules::Resolve(d, AttackerNumbers(attacker, *info), VictimNumbers(), dodgeRoll);
+  if (hit.dodged) {
     if (ShowDamage* sd = ShowDamage::gInstance()) sd->OnTakeDamage("Miss", d.isHeadshot, d.isCritical, head);
     return false;
   }
   damageThisFrame = true;
-  float x = d.damage;
+  const float x = hit.damage;
   bool attackerIsPlayer = IsPlayer(attacker);
-  if (attacker && attacker->characterParameter && attacker->mainRig && info->mainRig) {
-    float dist = Vec3::Distance(attacker->mainRig->transform().position(), info->mainRig->transform().position());
-    x *= attacker->characterParameter->GetDistanceDamage() * dist + 1.0f;
-  }
-  if (d.isHeadshot && attacker) {
+  if (hit.headshot) {
     attacker->headShots += 1;
-    float inc = attacker->characterParameter ? attacker->characterParameter->GetHeadshotDamageIncrease() : 0.0f;
-    x *= inc + 1.5f;
     if (attackerIsPlayer) {
       reports::AddIngameStatValue(IngameStatType::Headshot, 1);
       reports::AddAchievementWeaponProgress(AchievementType::Headshot, 1);
     }
   }
   if (d.isCritical && attackerIsPlayer) reports::AddAchievementWeaponProgress(AchievementType::Critical, 1);
-  x *= 1.0f - (characterParameter ? characterParameter->GetDamageReduce() : 0.0f);
   if (attacker) {
     attacker->damage += x;
-    float steal = attacker->characterParameter ? attacker->characterParameter->GetLifeSteal() : 0.0f;
-    attacker->Heal(steal * x);
+    attacker->Heal(hit.lifeStolen);
     if (attackerIsPlayer) {
       reports::AddIngameStatValue(IngameStatType::Damage, FloatToInt(x));
       reports::AddAchievementWeaponProgress(AchievementType::Damage, FloatToInt(x));

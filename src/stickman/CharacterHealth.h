@@ -12,6 +12,7 @@ class CharacterInformation;
 class CharacterFighting;
 class CharacterParameter;
 class SpriteRenderer;
+struct HitVictim;
 
 class CharacterHealth : public Component {
  public:
@@ -26,7 +27,8 @@ class CharacterHealth : public Component {
   CharacterParameter* characterParameter = nullptr;
   bool CanTakeDamage = true;
   bool EndingGame = false;
-  float headshotMultiplier = 1.8f;
+  // A headshot's factor before the attacker's own increase (authored with the stickman).
+  float headshotMultiplier = 1.5f;
   float damageReduceMultiplier = 1;
   float sinceLastEnemyAttack = 0;
   Ref<CharacterInformation> lastEnemyAttack;
@@ -55,6 +57,10 @@ class CharacterHealth : public Component {
   void OnCreate() override;
   void OnFrame() override;
   void OnAfterFrame() override;
+
+ private:
+  // This stickman's numbers for the arithmetic of a hit on it.
+  HitVictim VictimNumbers() const;
 };
 
 }  // namespace rb

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ContentJson.h"
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/physics/Collider.h"
@@ -64,13 +65,20 @@ Quat AlongPlane(Vec2 dir) {
   return Quat::AngleAxis(angle, Vec3::Right());
 }
 
-struct Built {
-  GameObject* go;
-  Rigidbody* rb;
-  Transform* top;
-  Transform* bottom;
-  const StickmanPartDef* def;
-};
+void ReadHealth(const json& h, StickmanDef& d) {
+  if (!h.is_object()) {
+    log::Warn("stickman.json: health must be an object; keeping its defaults");
+    return;
+  }
+  float headshot = d.headshotMultiplier;
+  if (!content::Read(h, "headshotMultiplier", headshot, "stickman.json health")) return;
+  // At or below 0 a headshot would do nothing or heal.
+  if (headshot > 0 && std::isfinite(headshot)) {
+    d.headshotMultiplier = headshot;
+  } else {
+    log::Warn("stickman.json: health.headshotMultiplier {} is not above 0; keeping {}", headshot, d.headshotMultiplier);
+  }
+}
 
 }  // namespace
 
@@ -150,6 +158,7 @@ StickmanDef StickmanDef::FromJson(const json& j) {
     Read(f, "punchRange", d.punchRange, "fighting");
     Read(f, "gunRange", d.gunRange, "fighting");
   }
+  if (j.contains("health")) ReadHealth(j["health"], d);
   if (j.contains("particles") && j["particles"].is_object()) {
     for (auto it = j["particles"].begin(); it != j["particles"].end(); ++it) {
       d.particles[it.key()] = ParticleSettings::FromJson(it.value(), "stickman.json particles." + it.key());
@@ -167,35 +176,82 @@ const StickmanDef& StickmanDef::Default() {
   return def;
 }
 
-GameObject& BuildStickman(World& w, const StickmanDef& def) {
-  BuildScope scope(w);
-  GameObject& root = w.CreateObject("Stickman");
-  auto& info = root.AddComponent<CharacterInformation>();
-  auto& health = root.AddComponent<CharacterHealth>();
-  auto& fighting = root.AddComponent<CharacterFighting>();
-  auto& movement = root.AddComponent<CharacterMovement>();
-  auto& rotation = root.AddComponent<CharacterRotation>();
-  auto& step = root.AddComponent<CharacterStep>();
-  auto& balance = root.AddComponent<CharacterBalance>();
-  auto& standing = root.AddComponent<CharacterStanding>();
-  auto& particles = root.AddComponent<CharacterParticles>();
-  auto& parameter = root.AddComponent<CharacterParameter>();
-  auto& ai = root.AddComponent<AIController>();
-  auto& renderer = root.AddComponent<CharacterRenderer>();
-  auto& outfit = root.AddComponent<CharacterOutfit>();
-  info.characterHealth = &health;
-  info.characterFighting = &fighting;
-  info.characterMovement = &movement;
-  info.characterParticles = &particles;
-  info.characterParameter = &parameter;
-  info.characterRenderer = &renderer;
-  info.characterOutfit = &outfit;
-  info.tweener = &root.transform();
-  health.info = &info;
-  health.fighting = &fighting;
+namespace {
 
-  // Body parts, flat under the root, in their rest pose.
-  std::map<std::string, Built> parts;
+struct Built {
+  GameObject* go;
+  Rigidbody* rb;
+  Transform* top;
+  Transform* bottom;
+  const StickmanPartDef* def;
+};
+using PartMap = std::map<std::string, Built>;
+using JointMap = std::map<std::string, CharacterJoint*>;
+
+// The components on the root object, which every other piece is wired to.
+struct Hub {
+  CharacterInformation& info;
+  CharacterHealth& health;
+  CharacterFighting& fighting;
+  CharacterMovement& movement;
+  CharacterRotation& rotation;
+  CharacterStep& step;
+  CharacterBalance& balance;
+  CharacterStanding& standing;
+  CharacterParticles& particles;
+  CharacterParameter& parameter;
+  AIController& ai;
+  CharacterRenderer& renderer;
+  CharacterOutfit& outfit;
+};
+
+Hub AddHub(GameObject& root) {
+  // A braced list is made left to right: the components come in this order, and so do their hooks.
+  Hub hub{root.AddComponent<CharacterInformation>(), root.AddComponent<CharacterHealth>(),
+          root.AddComponent<CharacterFighting>(),    root.AddComponent<CharacterMovement>(),
+          root.AddComponent<CharacterRotation>(),    root.AddComponent<CharacterStep>(),
+          root.AddComponent<CharacterBalance>(),     root.AddComponent<CharacterStanding>(),
+          root.AddComponent<CharacterParticles>(),   root.AddComponent<CharacterParameter>(),
+          root.AddComponent<AIController>(),         root.AddComponent<CharacterRenderer>(),
+          root.AddComponent<CharacterOutfit>()};
+  CharacterInformation& info = hub.info;
+  info.characterHealth = &hub.health;
+  info.characterFighting = &hub.fighting;
+  info.characterMovement = &hub.movement;
+  info.characterParticles = &hub.particles;
+  info.characterParameter = &hub.parameter;
+  info.characterRenderer = &hub.renderer;
+  info.characterOutfit = &hub.outfit;
+  info.tweener = &root.transform();
+  hub.health.info = &info;
+  hub.health.fighting = &hub.fighting;
+  return hub;
+}
+
+// The body parts named by the roles of the file ("mainRig", "leftKnee", ...). A role that
+// names no part is logged each time it is asked for and gives nothing.
+struct Roles {
+  const StickmanDef& def;
+  PartMap& parts;
+  Built* Part(const char* r) const {
+    auto it = def.roles.find(r);
+    if (it == def.roles.end()) return nullptr;
+    auto p = parts.find(it->second);
+    if (p == parts.end()) {
+      log::Warn("stickman.json: role '{}' names unknown part '{}'", r, it->second);
+      return nullptr;
+    }
+    return &p->second;
+  }
+  Rigidbody* Body(const char* r) const {
+    Built* b = Part(r);
+    return b ? b->rb : nullptr;
+  }
+};
+
+// Body parts, flat under the root, in their rest pose.
+PartMap AddBodyParts(World& w, const StickmanDef& def, GameObject& root, CharacterInformation& info) {
+  PartMap parts;
   for (const StickmanPartDef& pd : def.parts) {
     GameObject& g = w.CreateObject(pd.name, &root.transform());
     Vec2 dir = pd.from - pd.to;
@@ -250,8 +306,12 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     parts[pd.name] = Built{&g, &rb, &top.transform(), &bottom.transform(), &pd};
     info.rigidbodies.push_back(&rb);
   }
-  // Joints: each part hangs from its parent at its upper end.
-  std::map<std::string, CharacterJoint*> joints;
+  return parts;
+}
+
+// Joints: each part hangs from its parent at its upper end.
+JointMap JoinBodyParts(PartMap& parts) {
+  JointMap joints;
   for (auto& [name, b] : parts) {
     const StickmanPartDef& pd = *b.def;
     if (pd.parent.empty()) continue;
@@ -275,90 +335,81 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     j.projectionDistance = 0.05f;
     joints[name] = &j;
   }
-  auto role = [&](const char* r) -> Built* {
-    auto it = def.roles.find(r);
-    if (it == def.roles.end()) return nullptr;
-    auto p = parts.find(it->second);
-    if (p == parts.end()) {
-      log::Warn("stickman.json: role '{}' names unknown part '{}'", r, it->second);
-      return nullptr;
-    }
-    return &p->second;
-  };
-  auto rbOf = [&](const char* r) -> Rigidbody* {
-    Built* b = role(r);
-    return b ? b->rb : nullptr;
-  };
-  Built* head = role("head");
-  Built* pelvis = role("hip");
-  Built* torso = role("torso");
-  // The hip's turn: a small body on the pelvis that spins about the pelvis's length. It
-  // tells which way the stickman faces (its right is the legs' swing axis, its forward the
-  // way the arms reach); the limbs themselves stay in the plane and are mirrored.
-  Rigidbody* facingBody = nullptr;
-  Transform* facingT = nullptr;
-  if (pelvis) {
-    GameObject& f = w.CreateObject("HipFacing", &root.transform());
-    f.transform().SetLocalPosition(pelvis->go->transform().localPosition());
-    auto& frb = f.AddComponent<Rigidbody>();
-    frb.mass = 0.2f;
-    frb.useGravity = false;
-    frb.angularDrag = 4;
-    frb.constraints = kFreezePositionX;
-    frb.isKinematic = true;
-    auto& fj = f.AddComponent<ConfigurableJoint>();
-    fj.connectedBody = pelvis->rb;
-    fj.xMotion = fj.yMotion = fj.zMotion = JointMotion::Locked;
-    fj.angularXMotion = fj.angularZMotion = JointMotion::Locked;
-    fj.angularYMotion = JointMotion::Free;
-    fj.axis = {1, 0, 0};
-    fj.secondaryAxis = {0, 1, 0};
-    fj.rotateOrder = JointRotateOrder::XZY;
-    fj.projectPositionAndRotation = true;
-    facingBody = &frb;
-    facingT = &f.transform();
-    info.rigidbodies.push_back(&frb);
-  }
-  info.mainRig = rbOf("mainRig");
-  info.holderRig = rbOf("holderRig");
-  info.headTransform = head ? &head->go->transform() : nullptr;
-  if (head) info.standingHeadHeight = head->go->transform().localPosition().y;
+  return joints;
+}
 
-  // Locomotion.
+// The hip's turn: a small body on the pelvis that spins about the pelvis's length. It tells
+// which way the stickman faces (its right is the legs' swing axis, its forward the way the
+// arms reach); the limbs themselves stay in the plane and are mirrored.
+struct Facing {
+  Rigidbody* body = nullptr;
+  Transform* transform = nullptr;
+};
+
+Facing AddHipFacing(World& w, GameObject& root, const Built* pelvis, CharacterInformation& info) {
+  if (!pelvis) return {};
+  GameObject& f = w.CreateObject("HipFacing", &root.transform());
+  f.transform().SetLocalPosition(pelvis->go->transform().localPosition());
+  auto& frb = f.AddComponent<Rigidbody>();
+  frb.mass = 0.2f;
+  frb.useGravity = false;
+  frb.angularDrag = 4;
+  frb.constraints = kFreezePositionX;
+  frb.isKinematic = true;
+  auto& fj = f.AddComponent<ConfigurableJoint>();
+  fj.connectedBody = pelvis->rb;
+  fj.xMotion = fj.yMotion = fj.zMotion = JointMotion::Locked;
+  fj.angularXMotion = fj.angularZMotion = JointMotion::Locked;
+  fj.angularYMotion = JointMotion::Free;
+  fj.axis = {1, 0, 0};
+  fj.secondaryAxis = {0, 1, 0};
+  fj.rotateOrder = JointRotateOrder::XZY;
+  fj.projectPositionAndRotation = true;
+  info.rigidbodies.push_back(&frb);
+  return {&frb, &f.transform()};
+}
+
+// Balance, standing, stepping, turning and running, wired to the limbs they push.
+void SetUpLocomotion(const StickmanDef& def, GameObject& root, Hub& hub, const Roles& roles, JointMap& joints,
+                     const Facing& facing) {
+  CharacterInformation& info = hub.info;
+  CharacterBalance& balance = hub.balance;
   balance.info = &info;
-  balance.leftLeg = rbOf("leftLeg");
-  balance.rightLeg = rbOf("rightLeg");
-  balance.leftKnee = rbOf("leftKnee");
-  balance.rightKnee = rbOf("rightKnee");
+  balance.leftLeg = roles.Body("leftLeg");
+  balance.rightLeg = roles.Body("rightLeg");
+  balance.leftKnee = roles.Body("leftKnee");
+  balance.rightKnee = roles.Body("rightKnee");
   balance.balanceForce = def.balanceForce;
+  CharacterStanding& standing = hub.standing;
   standing.info = &info;
-  standing.rigToLift = rbOf("rigToLift");
+  standing.rigToLift = roles.Body("rigToLift");
   standing.standForceCurve = def.standForceCurve;
   standing.standForceMultiplier = def.standForceMultiplier;
   standing.gravityForceMultiplayer = def.gravityForceMultiplayer;
   standing.playerWeight = def.playerWeight;
   standing.stickGroundRigidMultiplier = def.stickGroundRigidMultiplier;
   for (const char* k : {"leftKnee", "rightKnee"}) {
-    if (Built* b = role(k)) {
+    if (Built* b = roles.Part(k)) {
       auto& cf = b->go->AddComponent<ConstantForce>();
       cf.force = {0, -def.kneeForce, 0};
       cf.SetEnabled(false);
       (std::string(k) == "leftKnee" ? standing.leftKneeForce : standing.rightKneeForce) = &cf;
     }
   }
+  CharacterStep& step = hub.step;
   step.info = &info;
-  step.leftLeg = rbOf("leftLeg");
-  step.rightLeg = rbOf("rightLeg");
-  step.leftElbow = rbOf("leftElbow");
-  step.rightElbow = rbOf("rightElbow");
-  step.leftHand = rbOf("leftHand");
-  step.rightHand = rbOf("rightHand");
-  if (Built* b = role("leftKnee")) step.leftKnee = joints.count(b->def->name) ? joints[b->def->name] : nullptr;
-  if (Built* b = role("rightKnee")) step.rightKnee = joints.count(b->def->name) ? joints[b->def->name] : nullptr;
+  step.leftLeg = roles.Body("leftLeg");
+  step.rightLeg = roles.Body("rightLeg");
+  step.leftElbow = roles.Body("leftElbow");
+  step.rightElbow = roles.Body("rightElbow");
+  step.leftHand = roles.Body("leftHand");
+  step.rightHand = roles.Body("rightHand");
+  if (Built* b = roles.Part("leftKnee")) step.leftKnee = joints.count(b->def->name) ? joints[b->def->name] : nullptr;
+  if (Built* b = roles.Part("rightKnee")) step.rightKnee = joints.count(b->def->name) ? joints[b->def->name] : nullptr;
   for (CharacterJoint* k : {step.leftKnee, step.rightKnee}) {
     if (k) k->twistLimitSpring = {def.restKneeSpring, def.restKneeDamper};
   }
-  step.hip = facingT;
+  step.hip = facing.transform;
   step.torque = def.stepTorque;
   step.force = def.stepForce;
   step.legAngle = def.legAngle;
@@ -367,24 +418,29 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   step.runKneeDamper = def.runKneeDamper;
   step.restKneeSpring = def.restKneeSpring;
   step.restKneeDamper = def.restKneeDamper;
+  CharacterRotation& rotation = hub.rotation;
   auto& mirror = root.AddComponent<CharacterLimbMirror>();
   mirror.rotation = &rotation;
-  mirror.facing = facingT;
+  mirror.facing = facing.transform;
   for (auto& [name, j] : joints) mirror.Add(j);
-  rotation.hip = facingBody;
+  rotation.hip = facing.body;
   rotation.rotationForce = def.rotationForce;
+  CharacterMovement& movement = hub.movement;
   movement.info = &info;
   movement.standing = &standing;
   movement.rotation = &rotation;
-  movement.rigsToMove = rbOf("rigsToMove");
+  movement.rigsToMove = roles.Body("rigsToMove");
   movement.forceMultiplier = def.forceMultiplier;
   movement.jumpForceMultiplier = def.jumpForceMultiplier;
   movement.jumpTime = def.jumpTime;
   for (const char* r : {"rigToDown1", "rigToDown2"}) {
-    if (Rigidbody* rb = rbOf(r)) movement.rigsToDown.push_back(rb);
+    if (Rigidbody* rb = roles.Body(r)) movement.rigsToDown.push_back(rb);
   }
+}
 
-  // Looks: a line per limb chain and a round head that faces the way the stickman looks.
+// Looks: a line per limb chain and a round head that faces the way the stickman looks.
+void AddLooks(World& w, const StickmanDef& def, GameObject& root, Hub& hub, const PartMap& parts, const Built* head) {
+  CharacterRenderer& renderer = hub.renderer;
   auto point = [&](const std::string& name) -> Transform* {
     size_t dot = name.find('.');
     std::string p = name.substr(0, dot);
@@ -418,22 +474,25 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     shapes::AddCircle(*sprite, {0, 0}, def.headRadius, Color::White(), true);
     hs.ownSprite = sprite;
     renderer.headRend = &hs;
-    rotation.headSlot = &slot.transform();
+    hub.rotation.headSlot = &slot.transform();
   }
   renderer.SetColor(Color::White(), true);
+}
 
-  // Costume pieces hang on named parts; the lines sit between the two costume layers.
-  outfit.rotation = &rotation;
-  outfit.body = &renderer;
+// Costume pieces hang on named parts; the lines sit between the two costume layers.
+void AddOutfit(World& w, GameObject& root, Hub& hub, const Roles& roles) {
+  CharacterOutfit& outfit = hub.outfit;
+  outfit.rotation = &hub.rotation;
+  outfit.body = &hub.renderer;
   static const std::pair<const char*, const char*> kAnchors[] = {
       {"head", "head"}, {"torso", "torso"}, {"hip", "hip"}, {"upperArmL", "leftArm"}, {"upperArmR", "rightArm"},
       {"forearmL", "leftElbow"}, {"forearmR", "rightElbow"}, {"handL", "leftHand"}, {"handR", "rightHand"},
       {"thighL", "leftLeg"}, {"thighR", "rightLeg"}, {"shinL", "leftKnee"}, {"shinR", "rightKnee"}};
   for (const auto& [anchor, roleName] : kAnchors) {
-    if (Built* b = role(roleName)) outfit.anchors[anchor] = &b->go->transform();
+    if (Built* b = roles.Part(roleName)) outfit.anchors[anchor] = &b->go->transform();
   }
-  if (Built* b = role("leftKnee")) outfit.anchors["footL"] = b->bottom;
-  if (Built* b = role("rightKnee")) outfit.anchors["footR"] = b->bottom;
+  if (Built* b = roles.Part("leftKnee")) outfit.anchors["footL"] = b->bottom;
+  if (Built* b = roles.Part("rightKnee")) outfit.anchors["footR"] = b->bottom;
   for (int layer = 0; layer < 2; ++layer) {
     GameObject& lg = w.CreateObject(layer == 0 ? "OutfitBack" : "OutfitFront", &root.transform());
     auto& ol = lg.AddComponent<OutfitLayer>();
@@ -442,38 +501,40 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     ol.sortingOrder = layer == 0 ? 0 : 2;
     (layer == 0 ? outfit.back : outfit.front) = &ol;
   }
+}
 
-  // Health bar above the head.
-  if (head) {
-    GameObject& anchor = w.CreateObject("HpAnchor", &root.transform());
-    anchor.AddComponent<FollowTransform>().transformToFollow = head->go;
-    GameObject& group = w.CreateObject("HpGroup", &anchor.transform());
-    group.transform().SetLocalPosition({0, def.headRadius + 0.22f, 0});
-    group.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
-    GameObject& frame = w.CreateObject("HpFrame", &group.transform());
-    frame.transform().SetLocalScale({0.36f, 0.36f, 0.36f});
-    GameObject& back = w.CreateObject("HpBack", &frame.transform());
-    back.transform().SetLocalPosition({-0.95f, 0, 0});
-    back.transform().SetLocalScale({1.9f, 0.3f, 1});
-    auto& bs = back.AddComponent<SpriteRenderer>();
-    bs.sortingLayerName = "Top";
-    GameObject& fill = w.CreateObject("HpBar", &frame.transform());
-    fill.transform().SetLocalPosition({-0.95f, 0, 0});
-    auto& fs = fill.AddComponent<SpriteRenderer>();
-    auto bar = std::make_shared<VectorSprite>();
-    shapes::AddRect(*bar, {0, -0.5f}, {1, 0.5f}, Color::White(), 0, true);
-    fs.ownSprite = bar;
-    fs.sortingLayerName = "Top";
-    fs.sortingOrder = 1;
-    health.hpGroup = &group;
-    health.hpBar = &fs;
-    // The backdrop sits a little outside the full bar.
-    auto backdrop = std::make_shared<VectorSprite>();
-    shapes::AddRect(*backdrop, {-0.04f, -0.7f}, {1.04f, 0.7f}, Color(0, 0, 0, 0.55f), 0.2f);
-    bs.ownSprite = backdrop;
-  }
+// Health bar above the head.
+void AddHealthBar(World& w, const StickmanDef& def, GameObject& root, CharacterHealth& health, const Built& head) {
+  GameObject& anchor = w.CreateObject("HpAnchor", &root.transform());
+  anchor.AddComponent<FollowTransform>().transformToFollow = head.go;
+  GameObject& group = w.CreateObject("HpGroup", &anchor.transform());
+  group.transform().SetLocalPosition({0, def.headRadius + 0.22f, 0});
+  group.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+  GameObject& frame = w.CreateObject("HpFrame", &group.transform());
+  frame.transform().SetLocalScale({0.36f, 0.36f, 0.36f});
+  GameObject& back = w.CreateObject("HpBack", &frame.transform());
+  back.transform().SetLocalPosition({-0.95f, 0, 0});
+  back.transform().SetLocalScale({1.9f, 0.3f, 1});
+  auto& bs = back.AddComponent<SpriteRenderer>();
+  bs.sortingLayerName = "Top";
+  GameObject& fill = w.CreateObject("HpBar", &frame.transform());
+  fill.transform().SetLocalPosition({-0.95f, 0, 0});
+  auto& fs = fill.AddComponent<SpriteRenderer>();
+  auto bar = std::make_shared<VectorSprite>();
+  shapes::AddRect(*bar, {0, -0.5f}, {1, 0.5f}, Color::White(), 0, true);
+  fs.ownSprite = bar;
+  fs.sortingLayerName = "Top";
+  fs.sortingOrder = 1;
+  health.hpGroup = &group;
+  health.hpBar = &fs;
+  // The backdrop sits a little outside the full bar.
+  auto backdrop = std::make_shared<VectorSprite>();
+  shapes::AddRect(*backdrop, {-0.04f, -0.7f}, {1.04f, 0.7f}, Color(0, 0, 0, 0.55f), 0.2f);
+  bs.ownSprite = backdrop;
+}
 
-  // Aim: a point that follows the shoulders, with the aim target and the weapon's hold point.
+// Aim: a point that follows the shoulders, with the aim target and the weapon's hold point.
+AimHelper& AddAim(World& w, const StickmanDef& def, GameObject& root, Hub& hub, const Built* torso) {
   GameObject& aim = w.CreateObject("Aim", &root.transform());
   if (torso) {
     aim.transform().SetLocalPosition(torso->top->position());
@@ -487,33 +548,40 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   aimPos.transform().SetLocalPosition({0, -0.08f, 0});
   aimHelper.aimTarget = &aimTarget.transform();
   aimHelper.aimPosition = &aimPos.transform();
-  info.aimHelper = &aimHelper;
-  ai.aimHelper = &aimHelper;
-  ai.punchRange = def.punchRange;
-  ai.gunRange = def.gunRange;
+  hub.info.aimHelper = &aimHelper;
+  hub.ai.aimHelper = &aimHelper;
+  hub.ai.punchRange = def.punchRange;
+  hub.ai.gunRange = def.gunRange;
+  return aimHelper;
+}
 
-  // Fighting limbs.
-  fighting.info = &info;
+// Fighting limbs: the punching hands and knee, and where a held weapon sits.
+void SetUpFighting(World& w, const StickmanDef& def, Hub& hub, AimHelper& aimHelper, const Roles& roles) {
+  CharacterFighting& fighting = hub.fighting;
+  fighting.info = &hub.info;
   fighting.aimHelper = &aimHelper;
-  fighting.leftHand = rbOf("leftHand");
-  fighting.rightHand = rbOf("rightHand");
-  fighting.leftKnee = rbOf("leftKnee");
-  fighting.rightKnee = rbOf("rightKnee");
-  fighting.rightElbow = rbOf("rightElbow");
-  fighting.rightArm = rbOf("rightArm");
-  fighting.torso = rbOf("torso");
+  fighting.leftHand = roles.Body("leftHand");
+  fighting.rightHand = roles.Body("rightHand");
+  fighting.leftKnee = roles.Body("leftKnee");
+  fighting.rightKnee = roles.Body("rightKnee");
+  fighting.rightElbow = roles.Body("rightElbow");
+  fighting.rightArm = roles.Body("rightArm");
+  fighting.torso = roles.Body("torso");
   fighting.punchForce = def.punchForce;
   fighting.punchTime = def.punchTime;
   fighting.punchCurve = def.punchCurve;
   for (Rigidbody* limb : {fighting.leftHand, fighting.rightHand, fighting.leftKnee}) {
     if (limb) limb->gameObject().AddComponent<CharacterPunch>().aimHelper = &aimHelper;
   }
-  if (Built* hand = role("holderRig")) {
+  if (Built* hand = roles.Part("holderRig")) {
     GameObject& hold = w.CreateObject("HoldPosition", &hand->go->transform());
     fighting.holdPosition = &hold.transform();
   }
+}
 
-  // Effects.
+// Effects, each on an object of its own under the root.
+void AddEffects(World& w, const StickmanDef& def, GameObject& root, Hub& hub) {
+  CharacterParticles& particles = hub.particles;
   static const char* kEffects[] = {"fallOut", "foot", "jump", "punch", "takeDamage", "heal", "healSmall", "immo", "freeze"};
   ParticleEffect** slots[] = {&particles.fallOutEffect, &particles.footEffect, &particles.jumpEffect,
                               &particles.punchEffect,   &particles.takeDamageEffect, &particles.healEffect,
@@ -526,11 +594,13 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
     pe.sortingLayerName = "Foreground";
     *slots[i] = &pe;
   }
-  if (particles.immoEffect && info.mainRig) {
-    particles.immoEffect->gameObject().AddComponent<FollowTransform>().transformToFollow = &info.mainRig->gameObject();
+  if (particles.immoEffect && hub.info.mainRig) {
+    particles.immoEffect->gameObject().AddComponent<FollowTransform>().transformToFollow = &hub.info.mainRig->gameObject();
   }
+}
 
-  // Sounds.
+// Sounds: a player of random clips for each of the stickman's noises.
+void AddSounds(World& w, const StickmanDef& def, GameObject& root, CharacterInformation& info) {
   auto soundPlayer = [&](const char* key) -> PlayRandomSound* {
     GameObject& s = w.CreateObject(std::string("Sound_") + key, &root.transform());
     auto& p = s.AddComponent<PlayRandomSound>();
@@ -545,8 +615,37 @@ GameObject& BuildStickman(World& w, const StickmanDef& def) {
   info.soundJump = soundPlayer("jump");
   info.soundSwing = soundPlayer("swing");
   info.soundDie = soundPlayer("death");
+}
 
-  info.freeze = true;  // the template starts frozen, like a fresh fighter waiting for its wave
+}  // namespace
+
+GameObject& BuildStickman(World& w, const StickmanDef& def) {
+  // The order of the sections is the order the components are made in, which is the order
+  // their hooks run in: keep it.
+  BuildScope scope(w);
+  GameObject& root = w.CreateObject("Stickman");
+  Hub hub = AddHub(root);
+  hub.health.headshotMultiplier = def.headshotMultiplier;
+  PartMap parts = AddBodyParts(w, def, root, hub.info);
+  JointMap joints = JoinBodyParts(parts);
+  Roles roles{def, parts};
+  Built* head = roles.Part("head");
+  Built* pelvis = roles.Part("hip");
+  Built* torso = roles.Part("torso");
+  Facing facing = AddHipFacing(w, root, pelvis, hub.info);
+  hub.info.mainRig = roles.Body("mainRig");
+  hub.info.holderRig = roles.Body("holderRig");
+  hub.info.headTransform = head ? &head->go->transform() : nullptr;
+  if (head) hub.info.standingHeadHeight = head->go->transform().localPosition().y;
+  SetUpLocomotion(def, root, hub, roles, joints, facing);
+  AddLooks(w, def, root, hub, parts, head);
+  AddOutfit(w, root, hub, roles);
+  if (head) AddHealthBar(w, def, root, hub.health, *head);
+  AimHelper& aimHelper = AddAim(w, def, root, hub, torso);
+  SetUpFighting(w, def, hub, aimHelper, roles);
+  AddEffects(w, def, root, hub);
+  AddSounds(w, def, root, hub.info);
+  hub.info.freeze = true;  // the template starts frozen, like a fresh fighter waiting for its wave
   return root;
 }
 

@@ -62,6 +62,8 @@ struct StickmanDef {
   float aimAccuracy = 3;
   // The computer's distance bands to its opponent: unarmed (and the punching distance), armed.
   float punchRange = 1.0f, gunRange = 4.5f;
+  // Health: a headshot's factor before the attacker's own increase.
+  float headshotMultiplier = 1.5f;
   std::map<std::string, ParticleSettings> particles;
   std::map<std::string, std::vector<std::string>> sounds;  // hit, jump, swing, death -> clip names
 

@@ -237,6 +237,7 @@ TEST_F(Fighting, AnArmedStickmanIgnoresWeaponsItTouchesButASpawnReplacesItsWeapo
   EXPECT_EQ(second.shooter.Get(), me);
   EXPECT_EQ(touched.shooter.Get(), nullptr) << "the old weapon was let go first";
   EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  ASSERT_FALSE(second.cols.empty());
   for (Collider* col : second.cols) EXPECT_EQ(col->gameObject().layer(), f->torso->gameObject().layer());
 }
 

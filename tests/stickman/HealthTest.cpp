@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
@@ -185,6 +187,32 @@ TEST_F(Health, AWeaponGainsKillExperienceWhenThePlayerKillsWithIt) {
   EXPECT_EQ(gun->weaponProperty->PrefCurrentExp(), exp) << "the player's death is no kill for the weapon";
   enemy->characterHealth->Die(player, DamageSource::Bullet, gun);
   EXPECT_GT(gun->weaponProperty->PrefCurrentExp(), exp);
+}
+
+TEST_F(Health, AHeadshotTakesTheStickmansAuthoredFactor) {
+  player->characterParameter->fixedValues[Type::headshotDamageIncrease] = 0;
+  CharacterHealth& h = *enemy->characterHealth;
+  EXPECT_FLOAT_EQ(h.headshotMultiplier, 1.5f) << "the authored factor, as the game has always played";
+  struct Case { float factor, loss; };
+  for (Case c : {Case{1.5f, 15}, Case{2, 20}}) {
+    h.headshotMultiplier = c.factor;
+    const float health = h.currentHealth;
+    DamageInformation d(10, false, true, DamageSource::Bullet);
+    ASSERT_TRUE(h.TakeDamage(d, player, nullptr));
+    EXPECT_NEAR(health - h.currentHealth, c.loss, 1e-3f) << "factor " << c.factor;
+    Steps(1);
+  }
+}
+
+TEST(StickmanHealthNumbers, TheHeadshotFactorIsReadAndABadOneKeepsTheDefault) {
+  struct Case { const char* health; float factor; };
+  for (Case c : {Case{R"({"headshotMultiplier": 2})", 2}, Case{R"({})", 1.5f},
+                 Case{R"({"headshotMultiplier": 0})", 1.5f}, Case{R"({"headshotMultiplier": -1})", 1.5f},
+                 Case{R"({"headshotMultiplier": "2"})", 1.5f}, Case{R"({"headshotMultiplier": 1e300})", 1.5f},
+                 Case{R"([2])", 1.5f}}) {
+    nlohmann::json j = {{"health", nlohmann::json::parse(c.health)}};
+    EXPECT_FLOAT_EQ(StickmanDef::FromJson(j).headshotMultiplier, c.factor) << c.health;
+  }
 }
 
 TEST_F(Health, AStickmanOnShowNeverLosesHealth) {

@@ -133,6 +133,8 @@ TEST_F(StickmanRules, AWallJumpPushesAwayAndUpAndForgetsTheWall) {
   info->wallNormal = {0, 0, 1};
   movement->Jump(false, false);
   const float j = movement->jumpForceMultiplier;
+  ASSERT_GT(j, 0);
+  ASSERT_FALSE(movement->rigidbodies.empty());
   for (Rigidbody* rb : movement->rigidbodies) {
     Vec3 dv = rb->pendingVelocityChange();
     EXPECT_NEAR(dv.z, j * 0.35f, 1e-3f);

@@ -1,6 +1,8 @@
 // Blasts and explosives: who a blast spares, its push and damage by distance, crates that
 // chain, fuses, the crate drops of a wave, and grenades.
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "weapons/BombCrate.h"
 #include "weapons/Explosion.h"
@@ -135,39 +137,46 @@ TEST_F(Explosives, AFusedCrateGoesOffWithinTenPercentOfItsFuse) {
 }
 
 TEST_F(Explosives, AWaveDropsOnlyFusedOrOnlyUnfusedCratesOnItsSchedule) {
-  auto& spawner = w->CreateObject("TNT").AddComponent<TNTSpawnerController>();
-  GameObject& a = w->CreateObject("min");
-  GameObject& b = w->CreateObject("max");
-  a.transform().SetPosition({0, 8, -5});
-  b.transform().SetPosition({0, 8, 5});
-  spawner.minSpawn = &a.transform();
-  spawner.maxSpawn = &b.transform();
-  spawner.rate = 0;
-  spawner.RandomSpawn();
-  EXPECT_FALSE(spawner.start);
-  spawner.rate = 1;
-  spawner.RandomSpawn();
-  EXPECT_TRUE(spawner.start);
-  RunSeconds(4.9f);
-  EXPECT_TRUE(spawner.createdBomb.empty());
-  RunSeconds(0.2f);
-  EXPECT_EQ(spawner.createdBomb.size(), 1u);
-  RunSeconds(8.0f);
-  ASSERT_EQ(spawner.createdBomb.size(), 3u);
-  int fused = 0, alive = 0;
-  for (auto& c : spawner.createdBomb) {
-    if (!c) continue;
-    ++alive;
-    fused += c->autoFuse;
-    EXPECT_LE(std::fabs(c->transform().position().z), 5.0f) << "it fell from the drop line";
+  // Waves of several draws, until both kinds of wave have been seen. Each crate is looked at
+  // just after it falls, before a fuse can have blown it.
+  bool sawFused = false, sawUnfused = false;
+  for (uint64_t seed = 1; seed <= 12 && !(sawFused && sawUnfused); ++seed) {
+    SetUp();
+    Random::Global().Seed(seed);
+    auto& spawner = w->CreateObject("TNT").AddComponent<TNTSpawnerController>();
+    GameObject& a = w->CreateObject("min");
+    GameObject& b = w->CreateObject("max");
+    a.transform().SetPosition({0, 8, -5});
+    b.transform().SetPosition({0, 8, 5});
+    spawner.minSpawn = &a.transform();
+    spawner.maxSpawn = &b.transform();
+    spawner.rate = 0;
+    spawner.RandomSpawn();
+    EXPECT_FALSE(spawner.start);
+    spawner.rate = 1;
+    spawner.RandomSpawn();
+    EXPECT_TRUE(spawner.start);
+    RunSeconds(4.9f);
+    EXPECT_TRUE(spawner.createdBomb.empty());
+    std::vector<bool> fuses;
+    for (float wait : {0.2f, 4.0f, 4.0f}) {  // drops 5 s into the wave, then every 4 s
+      RunSeconds(wait);
+      ASSERT_EQ(spawner.createdBomb.size(), fuses.size() + 1) << "seed " << seed;
+      BombCrate* newest = spawner.createdBomb.back().Get();
+      ASSERT_NE(newest, nullptr) << "seed " << seed << ": the crate that just fell is there";
+      EXPECT_LE(std::fabs(newest->transform().position().z), 5.0f) << "it fell from the drop line";
+      fuses.push_back(newest->autoFuse);
+    }
+    EXPECT_EQ(fuses, std::vector<bool>(fuses.size(), spawner.autoExplode)) << "seed " << seed;
+    (spawner.autoExplode ? sawFused : sawUnfused) = true;
+    spawner.DestroyAllTNT();
+    Steps(1);
+    EXPECT_TRUE(spawner.createdBomb.empty());
+    std::vector<BombCrate*> left;
+    w->FindObjectsOfType<BombCrate>(left);
+    EXPECT_TRUE(left.empty());
   }
-  EXPECT_TRUE(fused == 0 || fused == alive);
-  spawner.DestroyAllTNT();
-  Steps(1);
-  EXPECT_TRUE(spawner.createdBomb.empty());
-  std::vector<BombCrate*> left;
-  w->FindObjectsOfType<BombCrate>(left);
-  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(sawFused && sawUnfused) << "both kinds of wave were drawn";
 }
 
 TEST_F(Explosives, AGrenadeGoesOffOnItsFuseCreditedToItsThrower) {
