@@ -78,7 +78,10 @@ void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
 
 bool CharacterHealth::TakeDamage(DamageInformation& d, CharacterInformation* attacker, WeaponBase* owner) {
   if (sinceSpawn < 0.5f) return false;
-  if (d.damage < 1) return false;
+  if (!(d.damage >= 1)) {  // too small to count, or no number at all
+    if (std::isnan(d.damage)) log::Warn("{} ignores a hit whose damage is not a number", gameObject().name);
+    return false;
+  }
   if (!info || !info->isAlive) return false;
   if (damageThisFrame) return false;
   if (EndingGame) return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,8 @@ struct Health : ::testing::Test {
 TEST_F(Health, TooSmallHitsAndHitsRightAfterARespawnAreIgnoredSilently) {
   int sounds = HitSounds(enemy);
   EXPECT_FALSE(Hit(enemy, 0.9f, player));
+  EXPECT_FALSE(Hit(enemy, std::nanf(""), player)) << "a hit of no number would leave the health not a number";
+  EXPECT_TRUE(std::isfinite(enemy->characterHealth->currentHealth));
   EXPECT_EQ(HitSounds(enemy), sounds);
   EXPECT_TRUE(Hit(enemy, 1, player));
   EXPECT_EQ(HitSounds(enemy), sounds + 1);
