@@ -40,7 +40,7 @@ void AnalyticsEvents::SetUserProperty(const std::string& name, const std::string
   if (auto* a = Manager()) a->SetUserProperty(name, value);
 }
 
-void AnalyticsEvents::SetPropertyRetendDay(const std::string& value) { SetUserProperty("retent_type", value); }
+void AnalyticsEvents::SetPropertyRetentionDay(const std::string& value) { SetUserProperty("retent_type", value); }
 void AnalyticsEvents::SetPropertyDayPlayed(const std::string& value) { SetUserProperty("days_playing", value); }
 void AnalyticsEvents::SetPropertyPayPlayed(const std::string& value) { SetUserProperty("paying_type", value); }
 void AnalyticsEvents::SetPropertyLevel(const std::string& value) { SetUserProperty("level_reach", value); }

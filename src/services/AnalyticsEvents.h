@@ -28,7 +28,7 @@ class AnalyticsEvents {
                    const std::string& errorMsg);
 
   void SetUserProperty(const std::string& name, const std::string& value);
-  void SetPropertyRetendDay(const std::string& value);  // "retent_type"
+  void SetPropertyRetentionDay(const std::string& value);  // "retent_type"
   void SetPropertyDayPlayed(const std::string& value);  // "days_playing"
   void SetPropertyPayPlayed(const std::string& value);  // "paying_type"
   void SetPropertyLevel(const std::string& value);      // "level_reach"

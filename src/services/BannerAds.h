@@ -45,7 +45,7 @@ class BannerAds {
   float GetMREC_HeightInPixels() const { return 650; }
   void ShowBannerCollapsible();
   void HideBannerCollapsible();
-  bool CheckTimeShowBannerCollap() const { return false; }
+  bool CheckTimeShowBannerCollapse() const { return false; }
 
  private:
   AdsAdapter* Ads() const { return hooks_.Ads(); }

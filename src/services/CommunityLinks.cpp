@@ -39,7 +39,7 @@ void CommunityLinks::FollowTwitter(Callback onDone) {
   if (onDone) onDone();
 }
 
-void CommunityLinks::Moregames() { GameFacts::Get().OpenUrl(makerPageUrl); }
+void CommunityLinks::MoreGames() { GameFacts::Get().OpenUrl(makerPageUrl); }
 void CommunityLinks::UpdateGame() { GameFacts::Get().OpenUrl(storePageUrl); }
 void CommunityLinks::PublishHighScore(int score) { log::Info("[QX] PublishHighScore: {}", score); }
 void CommunityLinks::ShowLeaderBoard() { log::Info("[QX] ShowLeaderBoard"); }

@@ -25,7 +25,7 @@ class CommunityLinks {
   void FollowFacebook(Callback onDone);
   void FollowInstagram(Callback onDone);
   void FollowTwitter(Callback onDone);
-  void Moregames();
+  void MoreGames();
   void UpdateGame();
   void PublishHighScore(int score);
   void ShowLeaderBoard();

@@ -141,8 +141,8 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
     BridgeController* g = BridgeController::gInstance();
     return g && g->IsCheckFirebase;
   };
-  h.time->links.setPropertyRetendDay = [](const std::string& v) {
-    if (BridgeController* g = BridgeController::gInstance()) g->events.SetPropertyRetendDay(v);
+  h.time->links.setPropertyRetentionDay = [](const std::string& v) {
+    if (BridgeController* g = BridgeController::gInstance()) g->events.SetPropertyRetentionDay(v);
   };
   World* w = &world;
   ServiceHandles* hp = &h;

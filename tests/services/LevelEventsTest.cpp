@@ -80,7 +80,7 @@ TEST_F(LevelEvents, CurrencyEventsAndUserProperties) {
   EXPECT_EQ(std::get<std::string>(platform->events[1].Find("source")->value), "endgame");
 
   platform->properties.clear();
-  gateway->events.SetPropertyRetendDay("2");
+  gateway->events.SetPropertyRetentionDay("2");
   gateway->events.SetPropertyDayPlayed("5");
   gateway->events.SetPropertyPayPlayed("free");
   gateway->events.SetPropertyLevel("12");
