@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       a.AddComponent<AnalyticsManager>().platform = std::make_shared<MemoryAnalyticsPlatform>();
       gateway = &root.AddComponent<BridgeController>();
       gateway->AdsMediation = std::make_shared<ScriptedAdsAdapter>();
-      gateway->geoUrl = "";
+      gateway->country.geoUrl = "";
       gateway->offlineMode = true;
       config = &world.CreateObject("Remote Config").AddComponent<RemoteConfig>();
       config->Remote_Config = client;
