@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
       BuildScope scope(world);
       gateway = &world.CreateObject("Bridge Controller").AddComponent<BridgeController>();
-      gateway->geoUrl = gServer->Url("/");
-      gateway->http = gHttp;
+      gateway->country.geoUrl = gServer->Url("/");
+      gateway->country.http = gHttp;
       gateway->offlineMode = true;
-      gateway->countryRetryDelay = [] { return 3600.0f; };  // one answer per input
+      gateway->country.countryRetryDelay = [] { return 3600.0f; };  // one answer per input
     }
     // The check ends this input either by keeping a country or by a warning and a wait.
     const int warningsBefore = gWarnings;
@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RB_FUZZ_CHECK(j.is_object(), body);
       const auto& s = j["success"];
       RB_FUZZ_CHECK((s.is_boolean() && s.get<bool>()) || (s.is_string() && s.get<std::string>() == "true"), body);
-      RB_FUZZ_CHECK(!gateway->countryCode.empty(), body);
+      RB_FUZZ_CHECK(!gateway->country.countryCode.empty(), body);
       const std::string kept = store.GetString("MyCountry");
-      RB_FUZZ_CHECK(kept.compare(0, gateway->countryCode.size() + 1, gateway->countryCode + "-") == 0, kept);
+      RB_FUZZ_CHECK(kept.compare(0, gateway->country.countryCode.size() + 1, gateway->country.countryCode + "-") == 0, kept);
     }
     fuzz::ClearWorld(world);
   }

@@ -38,7 +38,7 @@ RemoteConfigDefaults* gDefaults;
 World* gWorld;
 
 // Every typed getter the game reads its policies through.
-void ReadEveryGetter(const BridgeController& g) {
+void ReadEveryGetter(const GatewayConfig& g) {
   (void)g.IsShowAdsPlay(), (void)g.FirstTime(), (void)g.CanShowInterIngame(), (void)g.CanShowAOA();
   (void)g.FirstAOAIsInter(), (void)g.CanShowBanner(), (void)g.AllowBannerAdaptive(), (void)g.CanShowNativeAds();
   (void)g.InternetRequire(), (void)g.LevelAllowInter(), (void)g.SessionAllowInter();
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       a.AddComponent<AnalyticsManager>().platform = std::make_shared<MemoryAnalyticsPlatform>();
       gateway = &root.AddComponent<BridgeController>();
       gateway->AdsMediation = std::make_shared<ScriptedAdsAdapter>();
-      gateway->geoUrl = "";
+      gateway->country.geoUrl = "";
       gateway->offlineMode = true;
       config = &world.CreateObject("Remote Config").AddComponent<RemoteConfig>();
       config->Remote_Config = client;
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       net::PumpMainThread();
     }
     RB_FUZZ_CHECK(config->IsLoadDataComplete, "the start finishes whatever the service answers");
-    ReadEveryGetter(*gateway);  // the start has already applied the allowed-version list
+    ReadEveryGetter(gateway->config);  // the start has already applied the allowed-version list
     fuzz::ClearWorld(world);
   }
   net::MainThread().Clear();

@@ -172,7 +172,7 @@ namespace service {
 // Without the gateway (tools, tests) an advert is never shown: the game goes straight on.
 void ShowInterstitial(const std::string& placement, std::function<void()> onClosed) {
   if (BridgeController* b = BridgeController::gInstance()) {
-    b->ShowInterstitial(placement, [onClosed] {
+    b->pacing.ShowInterstitial(placement, [onClosed] {
       if (onClosed) onClosed();
     });
     return;
@@ -180,13 +180,13 @@ void ShowInterstitial(const std::string& placement, std::function<void()> onClos
   if (onClosed) onClosed();
 }
 void LogLevelStart(int level) {
-  if (BridgeController* b = BridgeController::gInstance()) b->LogLevelStartWithParameter(level);
+  if (BridgeController* b = BridgeController::gInstance()) b->events.LogLevelStartWithParameter(level);
 }
 void LogLevelComplete(int level) {
-  if (BridgeController* b = BridgeController::gInstance()) b->LogLevelCompleteWithParameter(level);
+  if (BridgeController* b = BridgeController::gInstance()) b->events.LogLevelCompleteWithParameter(level);
 }
 void LogLevelFail(int level) {
-  if (BridgeController* b = BridgeController::gInstance()) b->LogLevelFailWithParameter(level);
+  if (BridgeController* b = BridgeController::gInstance()) b->events.LogLevelFailWithParameter(level);
 }
 void VibratePop() { device::Haptic(device::HapticPulse::Pop); }
 void VibratePeek() { device::Haptic(device::HapticPulse::Peek); }
@@ -197,13 +197,13 @@ void LinkBannerToControls() {
   InputController::onControlsShown.Add([](bool shown) {
     BridgeController* b = BridgeController::gInstance();
     if (!b) return;
-    if (shown) b->ShowBanner(true, true);
-    else b->HideBanner();
+    if (shown) b->banner.ShowBanner(true, true);
+    else b->banner.HideBanner();
   });
 }
 float BannerHeight() {
   BridgeController* b = BridgeController::gInstance();
-  return b && b->IsBannerShowing() ? b->GetBannerHeightInPixels() : 0;
+  return b && b->banner.IsBannerShowing() ? b->banner.GetBannerHeightInPixels() : 0;
 }
 }  // namespace service
 

@@ -185,7 +185,7 @@ void AnalyticsManager::SendEvent(const AnalyticsEventData& data) {
     }
     if (auto p = ParseParameter(name, value)) list.push_back(std::move(*p));
   }
-  if (list.size() > 25) log::Error("Chỉ hộ trợ tối đa 25 parameter!");
+  if (list.size() > 25) log::Error("{} has {} parameters; the platform supports at most 25", data.EventName, list.size());
   Platform().LogEvent(data.EventName, list);
   log::Info("[SEND] {} | placement: {} | error: {} | Count: {}", data.EventName, data.Placement, data.ErrorMsg, list.size());
 }

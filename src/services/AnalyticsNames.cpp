@@ -27,26 +27,26 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsValidEventAndParamName(std::string_view name) {
   const auto& reserved = ReservedAnalyticsNames();
   if (name.empty() || std::find(reserved.begin(), reserved.end(), name) != reserved.end()) {
-    log::Error("KHÔNG ĐƯỢC PHÉP SỬ DỤNG '{}' !", name);
+    log::Error("'{}' may not be used: it is empty or a name the platform reserves", name);
     return false;
   }
   if (name.size() > 40) {
-    log::Error("'{}' ĐÃ VƯỢT QUÁ 40 KÝ TỰ !", name);
+    log::Error("'{}' is longer than 40 characters", name);
     return false;
   }
   if (!IsAsciiLetter(name[0])) {
-    log::Error("'{}' ĐANG KHÔNG ĐƯỢC BẮT ĐẦU BẰNG CHỮ CÁI !", name);
+    log::Error("'{}' does not start with a letter", name);
     return false;
   }
   for (char c : name) {
     if (!IsAsciiLetter(c) && !IsDigit(c) && c != '_') {
-      log::Error("'{}' ĐANG CHỨA KÝ TỰ ĐẶC BIỆT !", name);
+      log::Error("'{}' holds a character other than a letter, a digit or '_'", name);
       return false;
     }
   }
   for (std::string_view prefix : {"firebase_", "google_", "ga_"}) {
     if (name.substr(0, prefix.size()) == prefix) {
-      log::Error("'{}' KHÔNG ĐƯỢC BẮT ĐẦU BẰNG 'firebase_', 'google_', 'ga_' !", name);
+      log::Error("'{}' starts with 'firebase_', 'google_' or 'ga_', which the platform reserves", name);
       return false;
     }
   }

@@ -9,7 +9,7 @@ namespace rb {
 
 void InternetChecker::OnStart() {
   BridgeController* g = BridgeController::gInstance();
-  if (g && g->InternetRequire()) {
+  if (g && g->config.InternetRequire()) {
     checkDelay = 5;
     checkTime = world().time().time() + 5;
   } else {

@@ -84,11 +84,11 @@ ConfigValue RemoteConfig::GetValue(const std::string& key) const {
 
 void RemoteConfig::AddChangeConfig(const std::string& key, const ConfigListener& act) {
   if (key.empty()) {
-    log::Warn("key không được để trống");
+    log::Warn("Remote config: a subscription needs a key");
     return;
   }
   if (!act || !*act) {
-    log::Warn("act không được null");
+    log::Warn("Remote config: a subscription to {} needs a callback", key);
     return;
   }
   auto& list = OnNewConfig[Upper(key)];
@@ -98,13 +98,13 @@ void RemoteConfig::AddChangeConfig(const std::string& key, const ConfigListener&
 
 void RemoteConfig::RemoveChangeConfig(const std::string& key, const ConfigListener& act) {
   if (key.empty()) {
-    log::Warn("key không được để trống");
+    log::Warn("Remote config: removing a subscription needs a key");
     return;
   }
   const std::string k = Upper(key);
   auto it = OnNewConfig.find(k);
   if (it == OnNewConfig.end()) {
-    log::Warn("Không thể Remove vì OnNewConfig không có key: {}", k);
+    log::Warn("Remote config: nothing to remove, {} has no subscription", k);
     return;
   }
   if (!act) {
@@ -120,11 +120,11 @@ void RemoteConfig::ActiveConfig(const std::vector<std::string>& keys) {
     const std::string k = Upper(key);
     auto it = OnNewConfig.find(k);
     if (it == OnNewConfig.end()) {
-      log::Warn("OnNewConfig không có key: {}", key);
+      log::Warn("Remote config: {} changed but has no subscription", key);
       continue;
     }
     if (it->second.empty()) {
-      log::Warn("OnNewConfig[{}] hiện tại đang null", key);
+      log::Warn("Remote config: {} changed but its subscriptions are all gone", key);
       continue;
     }
     log::Info("Update Config: {}", key);

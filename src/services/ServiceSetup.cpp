@@ -71,7 +71,7 @@ std::optional<float> RemoteAmmoMultiply() {
   if (!rc || !g) return std::nullopt;
   const ConfigValue v = rc->GetValue(ConstRemoteConfig::ammo_multiply);
   if (v.source != ValueSource::RemoteValue) return std::nullopt;
-  const float m = g->ammo_multiply();
+  const float m = g->config.ammo_multiply();
   if (std::isfinite(m) && m > 0) return m;
   static std::string warned;  // once per bad value: the weapons ask on every reload
   if (warned != v.text) {
@@ -118,8 +118,8 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
   h.gateway = &root.AddComponent<BridgeController>();
   h.gateway->analytics = h.analytics;
   h.gateway->AdsMediation = h.ads;
-  h.gateway->http = h.http;
-  h.gateway->geoUrl = net ? options.geoUrl : "";
+  h.gateway->country.http = h.http;
+  h.gateway->country.geoUrl = net ? options.geoUrl : "";
   h.gateway->offlineMode = options.offline;
   root.AddComponent<PromoCardView>().adapter = h.ads;
 
@@ -141,8 +141,8 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
     BridgeController* g = BridgeController::gInstance();
     return g && g->IsCheckFirebase;
   };
-  h.time->links.setPropertyRetendDay = [](const std::string& v) {
-    if (BridgeController* g = BridgeController::gInstance()) g->SetPropertyRetendDay(v);
+  h.time->links.setPropertyRetentionDay = [](const std::string& v) {
+    if (BridgeController* g = BridgeController::gInstance()) g->events.SetPropertyRetentionDay(v);
   };
   World* w = &world;
   ServiceHandles* hp = &h;

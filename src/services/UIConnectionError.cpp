@@ -41,7 +41,7 @@ void UIConnectionError::DisplayPanelConnectionError(bool enable) {
     GameFacts::Get().SetUiInputBlocked(false);
     return;
   }
-  if (!g || !g->InternetRequire() || !g->CheckLevelInternetRequire()) return;
+  if (!g || !g->config.InternetRequire() || !g->CheckLevelInternetRequire()) return;
   if (shown_) return;
   shown_ = true;
   savedTimeScale_ = world().time().timeScale() > 0 ? world().time().timeScale() : 1.0f;

@@ -12,7 +12,7 @@ RectF UpdateGameNotice::UpdateButton(Vec2 screen) const {
 
 void UpdateGameNotice::OnFrame() {
   if (overlay::Tapped(UpdateButton(overlay::ScreenSize()))) {
-    if (BridgeController* g = BridgeController::gInstance()) g->UpdateGame();
+    if (BridgeController* g = BridgeController::gInstance()) g->community.UpdateGame();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "services/AnalyticsNames.h"
 
 using namespace rb;
+using rb::servicetest::LevelCount;
 using rb::servicetest::ServiceFixture;
 
 namespace {
@@ -69,27 +70,24 @@ TEST_F(Analytics, ADamagedQueueIsDroppedWithALine) {
 TEST_F(Analytics, NamesAreCheckedBeforeAnythingIsSent) {
   Start();
   Enable();
-  struct Case { std::string name; bool sent; const char* message; };
+  struct Case { std::string name; bool sent; };
   const Case cases[] = {
-      {"Level_Start", true, nullptr},
-      {std::string(40, 'a'), true, nullptr},
-      {std::string(41, 'a'), false, "ĐÃ VƯỢT QUÁ 40 KÝ TỰ !"},
-      {"7days", false, "ĐANG KHÔNG ĐƯỢC BẮT ĐẦU BẰNG CHỮ CÁI !"},
-      {"level-start", false, "ĐANG CHỨA KÝ TỰ ĐẶC BIỆT !"},
-      {"ga_custom", false, "KHÔNG ĐƯỢC BẮT ĐẦU BẰNG 'firebase_', 'google_', 'ga_' !"},
-      {"Firebase_x", false, "KHÔNG ĐƯỢC BẮT ĐẦU BẰNG"},
-      {"session_start", false, "KHÔNG ĐƯỢC PHÉP SỬ DỤNG 'session_start' !"},
-      {"", false, "KHÔNG ĐƯỢC PHÉP SỬ DỤNG '' !"},
+      {"Level_Start", true},
+      {std::string(40, 'a'), true},
+      {std::string(41, 'a'), false},  // too long
+      {"7days", false},               // not a letter first
+      {"level-start", false},         // a character outside letters, digits and '_'
+      {"ga_custom", false},           // a reserved prefix
+      {"Firebase_x", false},          // the same once lower-cased
+      {"session_start", false},       // a name the platform reserves
+      {"", false},
   };
   for (const Case& c : cases) {
-    log::Capture cap;
+    LevelCount lines;
     const size_t before = platform->events.size();
     analytics->LogGameEvent(c.name);
     EXPECT_EQ(platform->events.size() > before, c.sent) << c.name;
-    if (c.message) {
-      EXPECT_TRUE(cap.Contains(c.message)) << c.name << ":\n" << cap.Text();
-      EXPECT_TRUE(cap.Contains("Invalid Firebase event name: ")) << c.name;
-    }
+    EXPECT_EQ(lines[LogLevel::Error] > 0, !c.sent) << c.name;  // a refused name says so
   }
   EXPECT_EQ(platform->events[0].name, "level_start");  // sent lower-cased
   EXPECT_TRUE(analytics->eventQueue.empty());         // refused names are not queued either
@@ -130,9 +128,10 @@ TEST_F(Analytics, ParametersFollowThePlatformsRules) {
 
   AnalyticsParams many;
   for (int i = 0; i < 24; ++i) many.emplace_back("p" + std::to_string(i), int64_t{i});
+  LevelCount lines;
   analytics->LogGameEvent("big", many);
-  EXPECT_TRUE(cap.Contains("Chỉ hộ trợ tối đa 25 parameter!"));
-  EXPECT_EQ(Last().parameters.size(), 26u);  // sent anyway
+  EXPECT_EQ(lines[LogLevel::Error], 1);       // more than the platform takes...
+  EXPECT_EQ(Last().parameters.size(), 26u);  // ...sent anyway
 }
 
 TEST(AnalyticsNames, TruncationCountsUtf16UnitsAndNeverSplitsACharacter) {

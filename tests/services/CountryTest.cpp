@@ -31,8 +31,8 @@ struct Country : ServiceFixture {
   }
   void BootWithGeo() {
     Boot(false, [&] {
-      gateway->geoUrl = server.Url("/");
-      gateway->countryRetryDelay = [] { return 0.1f; };
+      gateway->country.geoUrl = server.Url("/");
+      gateway->country.countryRetryDelay = [] { return 0.1f; };
     });
   }
 };
@@ -43,7 +43,7 @@ TEST_F(Country, BadAnswersAreRetriedUntilOneNamesTheCountry) {
   BootWithGeo();
   ASSERT_TRUE(RunUntil([&] { return store().HasKey("MyCountry"); }, 10, true));
   EXPECT_EQ(store().GetString("MyCountry"), "VN-Viet Nam");
-  EXPECT_EQ(gateway->countryCode, "VN");
+  EXPECT_EQ(gateway->country.countryCode, "VN");
   std::lock_guard<std::mutex> lock(mu);
   EXPECT_EQ(queries.size(), 4u);
   EXPECT_EQ(queries[0], "success,country,country_code");
@@ -56,7 +56,7 @@ TEST_F(Country, AKnownCountryIsNotAskedAgain) {
   store().SetString("MyCountry", "DE-Germany");
   BootWithGeo();
   Run(1, true);
-  EXPECT_EQ(gateway->countryCode, "DE");
+  EXPECT_EQ(gateway->country.countryCode, "DE");
   std::lock_guard<std::mutex> lock(mu);
   EXPECT_TRUE(queries.empty());
 }
@@ -64,8 +64,8 @@ TEST_F(Country, AKnownCountryIsNotAskedAgain) {
 TEST_F(Country, AServiceThatCannotBeReachedIsAConnectionError) {
   log::Capture cap;
   Boot(false, [&] {
-    gateway->geoUrl = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort());
-    gateway->countryRetryDelay = [] { return 0.1f; };
+    gateway->country.geoUrl = "http://127.0.0.1:" + std::to_string(nettest::ClosedPort());
+    gateway->country.countryRetryDelay = [] { return 0.1f; };
   });
   ASSERT_TRUE(RunUntil([&] { return cap.Count("ConnectionError: ") >= 2; }, 10, true));
   EXPECT_FALSE(store().HasKey("MyCountry"));
@@ -85,8 +85,8 @@ TEST_F(ServiceFixture, AnAnswerNestedDeeplyIsRefusedLikeAnyBadOne) {
   server.Start();
   log::Capture cap;
   Boot(false, [&] {
-    gateway->geoUrl = server.Url("/");
-    gateway->countryRetryDelay = [] { return 0.1f; };
+    gateway->country.geoUrl = server.Url("/");
+    gateway->country.countryRetryDelay = [] { return 0.1f; };
   });
   ASSERT_TRUE(RunUntil([&] { return store().HasKey("MyCountry"); }, 10, true));
   EXPECT_TRUE(cap.Contains("country or country_code missing")) << cap.Text().substr(0, 2000);

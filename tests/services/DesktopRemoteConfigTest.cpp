@@ -69,7 +69,7 @@ TEST_F(DesktopConfig, BadAnswersLeaveTheDefaultsServing) {
     log::Capture cap;
     BootAt(c.path);
     EXPECT_TRUE(cap.Contains(c.line)) << c.path << "\n" << cap.Text();
-    EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 30) << c.path;
+    EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 30) << c.path;
     EXPECT_EQ(scenesLoaded > 0, true);
   }
 }
@@ -82,11 +82,11 @@ TEST_F(DesktopConfig, ValuesOfTheWrongTypeAreRefusedOneByOne) {
   EXPECT_TRUE(cap.Contains("\"timeIntersitial\" should be a number"));
   EXPECT_TRUE(cap.Contains("\"allowShowBanner\" should be a bool"));
   EXPECT_TRUE(cap.Contains("\"countPlayToShowInter\" should be a whole number"));
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 30);
-  EXPECT_TRUE(gateway->CanShowBanner());
-  EXPECT_EQ(gateway->TotalLevelPlayToShowInter(), 2);
-  EXPECT_TRUE(gateway->FirstTime());
-  EXPECT_FLOAT_EQ(gateway->TimeShowInterIngame(), 80);  // a number written as text reads fine
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 30);
+  EXPECT_TRUE(gateway->config.CanShowBanner());
+  EXPECT_EQ(gateway->config.TotalLevelPlayToShowInter(), 2);
+  EXPECT_TRUE(gateway->config.FirstTime());
+  EXPECT_FLOAT_EQ(gateway->config.TimeShowInterIngame(), 80);  // a number written as text reads fine
   EXPECT_EQ(config->GetValue("interIdMAX").StringValue(), "abc");
   EXPECT_EQ(config->GetValue("newKey").StringValue(), R"({"a":1})");
 }
@@ -99,8 +99,8 @@ TEST_F(DesktopConfig, AValueNestedTooDeeplyIsRefusedAndTheRestServes) {
   log::Capture cap;
   BootAt("/config");
   EXPECT_EQ(cap.Count("nests deeper than"), 2) << cap.Text().substr(0, 2000);
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
-  EXPECT_TRUE(gateway->CanShowBanner());  // the default stays
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 45);
+  EXPECT_TRUE(gateway->config.CanShowBanner());  // the default stays
   EXPECT_EQ(config->GetValue("newKey").StringValue(), "");
   SetBody(R"({"newKey": [[1, {"a": [2]}]]})");
   BootAt("/config");
@@ -109,9 +109,9 @@ TEST_F(DesktopConfig, AValueNestedTooDeeplyIsRefusedAndTheRestServes) {
 
 TEST_F(DesktopConfig, ValuesAreKeptForTheNextRun) {
   BootAt("/config");
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 45);
   BootAt("");  // no network next time
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 45);
   EXPECT_TRUE(std::filesystem::exists(dir.File("remote_config.json")));
 }
 
@@ -124,5 +124,5 @@ TEST_F(DesktopConfig, AChangedKeyOnTheServerReachesItsSubscriberWhileTheGameRuns
   SetBody(R"({"timeIntersitial": 12})");
   ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }, 5, true));
   EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 12);
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 12);
 }

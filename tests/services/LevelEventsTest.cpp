@@ -22,11 +22,11 @@ struct LevelEvents : ServiceFixture {
 }  // namespace
 
 TEST_F(LevelEvents, StartsRetriesWinsAndLosses) {
-  gateway->LogLevelStartWithParameter(7);
-  gateway->LogLevelStartWithParameter(7);
-  gateway->LogLevelCompleteWithParameter(7);
-  gateway->LogLevelCompleteWithParameter(7);
-  gateway->LogLevelFailWithParameter(7);
+  gateway->events.LogLevelStartWithParameter(7);
+  gateway->events.LogLevelStartWithParameter(7);
+  gateway->events.LogLevelCompleteWithParameter(7);
+  gateway->events.LogLevelCompleteWithParameter(7);
+  gateway->events.LogLevelFailWithParameter(7);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"start_level", "level_start_0007", "start_level", "level_retry_0007",
                                               "win_level", "level_complete_0007", "win_level", "lose_level"}));
   EXPECT_EQ(Level(0), 7);
@@ -38,29 +38,29 @@ TEST_F(LevelEvents, StartsRetriesWinsAndLosses) {
   gateway->IsCheckFirebase = true;
   analytics->SetAnalyticsCollection(true);
   platform->events.clear();
-  gateway->LogLevelStartWithParameter(7);
+  gateway->events.LogLevelStartWithParameter(7);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"start_level", "level_retry_0007"}));
 }
 
 TEST_F(LevelEvents, OnlyTheFirstFiftyLevelsAreLogged) {
-  log::Capture cap;
-  gateway->LogLevelStartWithParameter(51);
-  gateway->LogLevelCompleteWithParameter(51);
-  gateway->LogLevelFailWithParameter(51);
-  gateway->LogLevelStartWithParameter("boss", 51);
+  gateway->events.LogLevelStartWithParameter(51);
+  gateway->events.LogLevelCompleteWithParameter(51);
+  gateway->events.LogLevelFailWithParameter(51);
+  gateway->events.LogLevelStartWithParameter("boss", 51);
   EXPECT_TRUE(platform->events.empty());
-  EXPECT_EQ(cap.Count("Hiện tại chỉ log 50 level đầu tiên!"), 4);
+  EXPECT_TRUE(analytics->eventQueue.empty());
   EXPECT_FALSE(store().HasKey("playlevel_51"));
-  gateway->LogLevelStartWithParameter(50);
+  EXPECT_FALSE(store().HasKey("playlevel_boss51"));
+  gateway->events.LogLevelStartWithParameter(50);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"start_level", "level_start_0050"}));
 }
 
 TEST_F(LevelEvents, NamedGameVariants) {
-  gateway->LogLevelStartWithParameter("boss", 3);
-  gateway->LogLevelStartWithParameter("boss", 3);
-  gateway->LogLevelCompleteWithParameter("boss", 3);
-  gateway->LogLevelCompleteWithParameter("boss", 3);
-  gateway->LogLevelFailWithParameter("boss", 3);
+  gateway->events.LogLevelStartWithParameter("boss", 3);
+  gateway->events.LogLevelStartWithParameter("boss", 3);
+  gateway->events.LogLevelCompleteWithParameter("boss", 3);
+  gateway->events.LogLevelCompleteWithParameter("boss", 3);
+  gateway->events.LogLevelFailWithParameter("boss", 3);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"start_level_boss", "level_start_boss_0003", "start_level_boss",
                                               "level_retry_boss_0003", "win_level_boss", "level_complete_boss_0003",
                                               "win_level_boss", "level_fail_boss"}));
@@ -70,8 +70,8 @@ TEST_F(LevelEvents, NamedGameVariants) {
 }
 
 TEST_F(LevelEvents, CurrencyEventsAndUserProperties) {
-  gateway->LogSpendCurrency("coin", 250, "weapon_3");
-  gateway->LogEarnCurrency("coin", 40, "endgame");
+  gateway->events.LogSpendCurrency("coin", 250, "weapon_3");
+  gateway->events.LogEarnCurrency("coin", 40, "endgame");
   const auto& spend = platform->events[0];
   EXPECT_EQ(spend.name, "spend_virtual_currency");
   EXPECT_EQ(std::get<std::string>(spend.Find("virtual_currency_name")->value), "coin");
@@ -80,13 +80,13 @@ TEST_F(LevelEvents, CurrencyEventsAndUserProperties) {
   EXPECT_EQ(std::get<std::string>(platform->events[1].Find("source")->value), "endgame");
 
   platform->properties.clear();
-  gateway->SetPropertyRetendDay("2");
-  gateway->SetPropertyDayPlayed("5");
-  gateway->SetPropertyPayPlayed("free");
-  gateway->SetPropertyLevel("12");
-  gateway->SetPropertyAppVersion();
-  gateway->SetPropertyCoinSpend("900");
-  gateway->SetPropertyCoinEarn("1200");
+  gateway->events.SetPropertyRetentionDay("2");
+  gateway->events.SetPropertyDayPlayed("5");
+  gateway->events.SetPropertyPayPlayed("free");
+  gateway->events.SetPropertyLevel("12");
+  gateway->events.SetPropertyAppVersion();
+  gateway->events.SetPropertyCoinSpend("900");
+  gateway->events.SetPropertyCoinEarn("1200");
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"retent_type", "2"},  {"days_playing", "5"},  {"paying_type", "free"}, {"level_reach", "12"},
       {"app_version", device::AppVersion()}, {"total_spent", "900"}, {"total_earn", "1200"}};

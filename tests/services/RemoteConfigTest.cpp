@@ -3,6 +3,7 @@
 #include "services/ServiceFixture.h"
 
 using namespace rb;
+using rb::servicetest::LevelCount;
 using rb::servicetest::ServiceFixture;
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(Config, DefaultsArePushedOncePerVersion) {
   EXPECT_EQ(config->GetValue("countPlayToShowInter").LongValue(), 2);
   EXPECT_EQ(config->GetValue("DefaultConfig_Ver").LongValue(), 3);
   EXPECT_EQ(config->GetValue("ammo_multiply").DoubleValue(), 0);  // no in-app default, nothing fetched
-  EXPECT_FLOAT_EQ(gateway->ammo_multiply(), 0);
+  EXPECT_FLOAT_EQ(gateway->config.ammo_multiply(), 0);
 
   log::Capture second;
   BootWithVersion(3);
@@ -76,15 +77,15 @@ TEST_F(Config, AFetchedVersionBecomesTheNewDefaults) {
   EXPECT_TRUE(cap.Contains("4 | 4 | 3"));
   EXPECT_TRUE(cap.Contains("Overwrite FirebaseRemoteConfig.SetDefaultsAsync Done!"));
   EXPECT_EQ(store().GetInt("DefaultConfig_Ver"), 4);
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
-  EXPECT_FLOAT_EQ(gateway->ammo_multiply(), 1.5f);
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 45);
+  EXPECT_FLOAT_EQ(gateway->config.ammo_multiply(), 1.5f);
 
   // Offline next time: the values seen last serve as defaults.
   client->answers.clear();
   log::Capture offline;
   BootWithVersion(3);
   EXPECT_TRUE(offline.Contains("Fetch failed for unknown reason"));
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 45);
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 45);
   EXPECT_EQ(config->GetValue("extraKey").StringValue(), "x");
 
   // The same version again changes no defaults.
@@ -92,7 +93,7 @@ TEST_F(Config, AFetchedVersionBecomesTheNewDefaults) {
   log::Capture again;
   BootWithVersion(3);
   EXPECT_FALSE(again.Contains("Overwrite"));
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 50);  // active now, not a default
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 50);  // active now, not a default
 }
 
 TEST_F(Config, AFetchedWholeNumberBeyondSixtyFourBitsStopsAtTheEnds) {
@@ -122,23 +123,38 @@ TEST_F(Config, SubscriptionsAreUpperCasedAndNeverDoubled) {
   config->AddChangeConfig("timeIntersitial", cb);
   ASSERT_EQ(config->OnNewConfig.count("TIMEINTERSITIAL"), 1u);
   EXPECT_EQ(config->OnNewConfig["TIMEINTERSITIAL"].size(), 1u);
-  log::Capture cap;
-  config->ActiveConfig({"timeIntersitial", "allowShowBanner"});
-  EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
-  EXPECT_TRUE(cap.Contains("Update Config: timeIntersitial"));
-  EXPECT_TRUE(cap.Contains("OnNewConfig không có key: allowShowBanner"));
+  {
+    LevelCount lines;
+    config->ActiveConfig({"timeIntersitial", "allowShowBanner"});
+    EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
+    EXPECT_EQ(lines[LogLevel::Warning], 1);  // nobody follows allowShowBanner
+  }
 
+  // Removing the one callback leaves the key followed by nobody.
   config->RemoveChangeConfig("TimeIntersitial", cb);
-  config->ActiveConfig({"timeIntersitial"});
-  EXPECT_TRUE(cap.Contains("OnNewConfig[timeIntersitial] hiện tại đang null"));
+  ASSERT_EQ(config->OnNewConfig.count("TIMEINTERSITIAL"), 1u);
+  EXPECT_TRUE(config->OnNewConfig["TIMEINTERSITIAL"].empty());
+  {
+    LevelCount lines;
+    config->ActiveConfig({"timeIntersitial"});
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(lines[LogLevel::Warning], 1);
+  }
+  // Without a callback the whole key goes; a second time there is nothing to remove.
   config->RemoveChangeConfig("timeIntersitial");
-  EXPECT_TRUE(cap.Contains("Remove All TIMEINTERSITIAL"));
-  config->RemoveChangeConfig("timeIntersitial");
-  EXPECT_TRUE(cap.Contains("Không thể Remove vì OnNewConfig không có key: TIMEINTERSITIAL"));
+  EXPECT_EQ(config->OnNewConfig.count("TIMEINTERSITIAL"), 0u);
+  {
+    LevelCount lines;
+    config->RemoveChangeConfig("timeIntersitial");
+    EXPECT_EQ(lines[LogLevel::Warning], 1);
+  }
+  // A subscription needs a key and a callback.
+  LevelCount lines;
   config->AddChangeConfig("", cb);
-  EXPECT_TRUE(cap.Contains("key không được để trống"));
   config->AddChangeConfig("x", nullptr);
-  EXPECT_TRUE(cap.Contains("act không được null"));
+  EXPECT_EQ(config->OnNewConfig.count(""), 0u);
+  EXPECT_EQ(config->OnNewConfig.count("X"), 0u);
+  EXPECT_EQ(lines[LogLevel::Warning], 2);
 }
 
 TEST_F(Config, RealTimeChangesReachTheSubscribers) {
@@ -154,7 +170,7 @@ TEST_F(Config, RealTimeChangesReachTheSubscribers) {
   Run(3);
   EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
   EXPECT_TRUE(cap.Contains("Updated keys: timeIntersitial"));
-  EXPECT_FLOAT_EQ(gateway->TimeInterstitial(), 20);
+  EXPECT_FLOAT_EQ(gateway->config.TimeInterstitial(), 20);
 }
 
 TEST_F(Config, AFetchThatNeverEndsDoesNotHoldTheStartForever) {

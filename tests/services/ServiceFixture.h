@@ -1,12 +1,15 @@
 // A world with the gateway, its analytics and remote configuration, on a fake device clock,
 // an in-memory profile, a scripted ad adapter, a recording analytics platform and a
 // scripted remote-configuration client. Restartable on the same profile and client.
+// GatewayFixture adds what the advertising tests share: callbacks that note what was heard
+// and the calls the adapter saw.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -97,7 +100,7 @@ struct ServiceFixture : ::testing::Test {
       analytics->platform = platform;
       gateway = &root.AddComponent<BridgeController>();
       gateway->AdsMediation = ads;
-      gateway->geoUrl = "";
+      gateway->country.geoUrl = "";
       config = nullptr;
       if (withConfig) {
         config = &world->CreateObject("Remote Config").AddComponent<RemoteConfig>();
@@ -125,6 +128,38 @@ struct ServiceFixture : ::testing::Test {
   double GameTime() const { return world->time().time(); }
   PersistentStore& store() { return PersistentStore::Current(); }
   std::vector<std::string> Sent() const { return platform->EventNames(); }
+};
+
+struct GatewayFixture : ServiceFixture {
+  std::vector<std::string> heard;
+  AdPacing::Callback Note(std::string what) {
+    return [this, what] { heard.push_back(what); };
+  }
+  // A run whose first fetch brought `remote`, with the adapter's record cleared.
+  void Start(nlohmann::json remote) {
+    Remote(std::move(remote));
+    Boot();
+    ASSERT_TRUE(config->IsLoadDataComplete);
+    ads->calls.clear();
+  }
+  size_t Shown(const std::string& call) const { return std::count(ads->calls.begin(), ads->calls.end(), call); }
+};
+
+// Counts the lines logged at each level while alive: for a fault whose only outcome is a
+// logged error, the test checks that one was logged, not its wording.
+class LevelCount {
+ public:
+  LevelCount() {
+    id_ = log::AddSink([this](LogLevel level, std::string_view) { ++counts_[static_cast<int>(level)]; });
+  }
+  ~LevelCount() { log::RemoveSink(id_); }
+  LevelCount(const LevelCount&) = delete;
+  LevelCount& operator=(const LevelCount&) = delete;
+  int operator[](LogLevel level) const { return counts_[static_cast<int>(level)]; }
+
+ private:
+  int id_;
+  int counts_[5] = {};
 };
 
 }  // namespace rb::servicetest

@@ -111,8 +111,8 @@ TEST_F(Startup, WithNoNetworkTheGameStartsAndLogsItsLevelsToDisk) {
   EXPECT_EQ(world->time().timeScale(), 1);
 
   // A simulated match.
-  h.gateway->LogLevelStartWithParameter(1);
-  h.gateway->LogLevelCompleteWithParameter(1);
+  h.gateway->events.LogLevelStartWithParameter(1);
+  h.gateway->events.LogLevelCompleteWithParameter(1);
   const auto names = LoggedNames();
   for (const char* n : {"app_open", "start_level", "level_start_0001", "win_level", "level_complete_0001"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), n), names.end()) << n;
@@ -233,9 +233,9 @@ TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
   servers.SetConfig(R"({"timeIntersitial": 8, "internetRequire": false})");
   ASSERT_TRUE(RunUntil([&] { return !calls.empty(); }, 5));
   EXPECT_EQ(calls, std::vector<std::string>{"TIMEINTERSITIAL"});
-  EXPECT_FLOAT_EQ(h.gateway->TimeInterstitial(), 8);
+  EXPECT_FLOAT_EQ(h.gateway->config.TimeInterstitial(), 8);
 
-  h.gateway->LogLevelStartWithParameter(2);
+  h.gateway->events.LogLevelStartWithParameter(2);
   ASSERT_TRUE(RunUntil(
       [&] {
         std::lock_guard<std::mutex> lock(mu);

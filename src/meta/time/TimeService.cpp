@@ -305,7 +305,7 @@ void TimeService::RecordFirstLogins() {
     store.SetInt(kRetentionKey, n);
     value = std::to_string(n);
   }
-  if (links.setPropertyRetendDay) links.setPropertyRetendDay(value);
+  if (links.setPropertyRetentionDay) links.setPropertyRetentionDay(value);
 }
 
 // ---- pause and resume ----

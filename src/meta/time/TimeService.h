@@ -74,8 +74,8 @@ class TimeService : public Singleton<TimeService> {
   struct Links {
     // The analytics platform's readiness check has finished (the gateway's IsCheckFirebase).
     std::function<bool()> isAnalyticsReady;
-    // The retention user property (the gateway's SetPropertyRetendDay).
-    std::function<void(const std::string&)> setPropertyRetendDay;
+    // The retention user property (the gateway's SetPropertyRetentionDay).
+    std::function<void(const std::string&)> setPropertyRetentionDay;
     // Creates the connectivity checker unless one exists.
     std::function<void()> ensureConnectivityChecker;
   };

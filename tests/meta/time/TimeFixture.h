@@ -41,7 +41,7 @@ struct TimeFixture : ::testing::Test {
     BuildScope scope(*world);
     time = &world->CreateObject("My Time").AddComponent<TimeService>();
     time->isAllowGetTimeOnline = false;
-    time->links.setPropertyRetendDay = [this](const std::string& v) { retentionSent.push_back(v); };
+    time->links.setPropertyRetentionDay = [this](const std::string& v) { retentionSent.push_back(v); };
     time->links.ensureConnectivityChecker = [this] { ++checkerRequests; };
     if (configure) configure(*time);
   }

@@ -1,17 +1,21 @@
-// The player's country, asked once of an IP-geolocation service and kept as "MyCountry";
-// failures are retried at random intervals without end (nothing in the game waits for it).
-#include <memory>
+#include "services/CountryLookup.h"
+
+#include <optional>
 #include <random>
+
+#include <nlohmann/json.hpp>
 
 #include "core/Log.h"
 #include "core/Random.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/PersistentStore.h"
-#include "services/BridgeController.h"
+#include "services/GatewayLog.h"
 
 namespace rb {
 
 namespace {
+constexpr const char* kCountryKey = "MyCountry";
+
 // Its own generator: drawing from the game's seeded one would change every later match.
 float DefaultRetryDelay() {
   static Random r(std::random_device{}());
@@ -67,7 +71,17 @@ void Read(const net::HttpResponse& r, const std::string& url, CountryAnswer& a) 
 }
 }  // namespace
 
-Routine BridgeController::CheckCountry() {
+
+void CountryLookup::LoadKnown() {
+  PersistentStore& store = PersistentStore::Current();
+  if (!store.HasKey(kCountryKey)) return;
+  const std::string c = store.GetString(kCountryKey);
+  countryCode = c.substr(0, c.find('-'));
+}
+
+bool CountryLookup::ShouldAsk() const { return !PersistentStore::Current().HasKey(kCountryKey) && !geoUrl.empty(); }
+
+Routine CountryLookup::CheckCountry() {
   std::string base = geoUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
   const std::string url = base + "/?fields=success,country,country_code";
@@ -86,9 +100,9 @@ Routine BridgeController::CheckCountry() {
     const CountryAnswer* pending = answer.get();  // (no destructible captures in a co_await)
     co_await WaitUntil([pending] { return pending->arrived; });
     if (answer->ok) {
-      PersistentStore::Current().SetString("MyCountry", answer->code + "-" + answer->name);
+      PersistentStore::Current().SetString(kCountryKey, answer->code + "-" + answer->name);
       countryCode = answer->code;
-      Debug_Log("MyCountry: " + answer->code + "-" + answer->name);
+      gatewaylog::Debug_Log("MyCountry: " + answer->code + "-" + answer->name);
       co_return;
     }
     log::Warn("{}", answer->failure);
