@@ -99,7 +99,7 @@ void ConnectInternetManager::IsOnline(std::function<void(bool)> done) {
         return t;
       },
       [done = std::move(done)](HostTest t) {
-        for (const auto& e : t.errors) log::Error("HAhahahahah: {}", e);
+        for (const auto& e : t.errors) log::Error("Connection check: {}", e);
         if (t.timedOut) log::Error("Time Out!");
         if (done) done(t.online);
       },
