@@ -66,7 +66,7 @@ TEST_F(Connectivity, AirplaneModeIsOfflineAndRechecksEveryFifteenSeconds) {
   EXPECT_FALSE(manager->isOnline);
   EXPECT_EQ(disconnects, 1);
   EXPECT_EQ(netState->lookups.load(), 10);  // the hosts in turn, ten lookups in all
-  EXPECT_TRUE(cap.Contains("HAhahahahah: one.example: Temporary failure in name resolution"));
+  EXPECT_TRUE(cap.Contains("Connection check: one.example: Temporary failure in name resolution"));
   EXPECT_TRUE(cap.Contains("wifiStatus: WIFI_STATE_ENABLED   isConnecting: False"));
   EXPECT_TRUE(cap.Contains("API Level: 0"));
   EXPECT_TRUE(manager->IsRoutineRunning(manager->tweenRecheck));
