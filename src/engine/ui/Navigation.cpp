@@ -42,8 +42,8 @@ int PickSpatial(const RectF& from, NavDirection d, std::span<const RectF> candid
   const float fromCentre = horizontal ? fc.x : fc.y;
   const float fromEdge = horizontal ? (sign > 0 ? from.Right() : from.x) : (sign > 0 ? from.Bottom() : from.y);
   const float fromLo = horizontal ? from.y : from.x, fromHi = horizontal ? from.Bottom() : from.Right();
-  int best = -1;
-  float bestScore = std::numeric_limits<float>::max();
+  int best = -1, bestInBeam = -1;
+  float bestScore = std::numeric_limits<float>::max(), bestBeamScore = bestScore;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const RectF& c = candidates[i];
     if (c.Empty() || c == from) continue;
@@ -63,8 +63,12 @@ int PickSpatial(const RectF& from, NavDirection d, std::span<const RectF> candid
       bestScore = score;
       best = static_cast<int>(i);
     }
+    if (gap == 0 && score < bestBeamScore) {
+      bestBeamScore = score;
+      bestInBeam = static_cast<int>(i);
+    }
   }
-  return best;
+  return bestInBeam >= 0 ? bestInBeam : best;
 }
 
 bool KeyRepeat::Step(bool pressed, bool held, float dt) {

@@ -18,9 +18,9 @@ struct NavControls {
 };
 
 // The candidate the focus goes to from `from` in direction `d`, or -1 when none lies that
-// way. A candidate must lie beyond `from` in that direction; the nearest wins, where being
-// off to the side counts twice its distance, so a straight neighbour beats a closer
-// diagonal one.
+// way. A candidate must lie beyond `from` in that direction. The nearest one straight that
+// way (overlapping `from` across the move) wins; with none, the nearest at all, where being
+// off to the side counts twice its distance.
 int PickSpatial(const RectF& from, NavDirection d, std::span<const RectF> candidates);
 
 // Held directions repeat: the first move at the press, then after `firstDelay` every

@@ -98,6 +98,15 @@ void ScrollView::PointerMove(Vec2 p) {
 void ScrollView::PointerUp(Vec2 p, bool) {
   PointerMove(p);
   dragging_ = false;
+  // Let go slowly: no fling, it rests on the nearest point (a fling picks the next one the
+  // way it goes once it has slowed down).
+  if (std::fabs(velocity_) < kSnapSpeed) {
+    velocity_ = 0;
+    if (SnapInterval() > 0 && offset_ >= 0 && offset_ <= maxOffset()) {
+      target_ = SnapPoint(offset_, 0);
+      hasTarget_ = target_ != offset_;
+    }
+  }
 }
 
 void ScrollView::PointerCancel() { dragging_ = false; }
@@ -164,8 +173,8 @@ void ScrollView::Update(float dt) {
         velocity_ = 0;
       }
     } else {
-      // Slow enough: rest on the next snap point the way it was going.
-      const int dir = std::fabs(velocity_) < 30 ? 0 : (velocity_ > 0 ? 1 : -1);
+      // A fling slowed down: rest on the next snap point the way it was going.
+      const int dir = velocity_ > 0 ? 1 : -1;
       velocity_ = 0;
       if (snapping) {
         target_ = SnapPoint(offset_, dir);
