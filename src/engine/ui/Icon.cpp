@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/Log.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpritePictures.h"
 
 namespace rb::gui {
 
@@ -28,7 +30,8 @@ void Icon::Draw(DrawContext& ctx) {
   const Vec2 mid = (s->boundsMin + s->boundsMax) * 0.5f;
   // The sprite's +y is up; the screen's is down.
   const Vec2 at = rect().Center() + Vec2{-mid.x * k, mid.y * k};
-  DrawSprite(ctx.canvas, *s, at, 0, {k, k}, color, 1.0f);
+  // Icons stay one size for long: copied from a picture of them, not filled every frame.
+  if (!ctx.canvas.Pictures().Draw(ctx.canvas, *s, at, 0, {k, k}, color, 1.0f)) DrawSprite(ctx.canvas, *s, at, 0, {k, k}, color, 1.0f);
 }
 
 }  // namespace rb::gui

@@ -16,6 +16,10 @@ class Mask : public Widget {
   explicit Mask(std::string name = {});
   Color color;  // the theme's mask unless set
   std::function<void()> onClick;
+  // A rounded rectangle (screen px) left out, under an opaque card that covers it anyway:
+  // dimming the whole screen is the costliest fill of a pop-up.
+  RectF hole;
+  float holeRadius = 0;
   bool Interactive() const override { return true; }
   void PointerUp(Vec2 p, bool inside) override;
 
@@ -29,6 +33,9 @@ class Popup : public Screen {
   Panel& card() { return *card_; }
   Mask& mask() { return *mask_; }
   std::function<void()> onMaskClick;
+
+ protected:
+  void PlaceChildren() override;
 
  private:
   Mask* mask_;

@@ -11,7 +11,7 @@ struct Theme {
   // Cards float over the live scene in the night-blue of the heads-up display.
   Color card = Color::Rgb255(0x1E, 0x22, 0x33, 228);  // about 89 % opaque
   Color cardInset = Color::Rgb255(52, 60, 90);        // wells inside a card: tracks, rows
-  Color popupCard = Color::Rgb255(0x1E, 0x22, 0x33, 246);  // a pop-up's card: whatever is behind stays behind
+  Color popupCard = Color::Rgb255(0x1E, 0x22, 0x33);  // a pop-up's card, solid: what is behind stays behind
   Color shadow = Color(0, 0, 0, 0.16f);               // each of the soft shadow's layers
   Color mask = Color(0, 0, 0, 0.45f);                 // over what is behind a pop-up: dims it to 55 %
 
