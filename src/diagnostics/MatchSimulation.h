@@ -22,6 +22,9 @@ struct Options {
   // Stop after this many frames (of the first match) and save the last frame as a PNG.
   int64_t stopAfterFrames = -1;
   std::string screenshot;
+  // "pregame", "revival" or "end": that screen is left unanswered, and the run stops (with
+  // its screenshot) once it has been up for a moment; stopAfterFrames still bounds the run.
+  std::string holdScreen;
 };
 
 // Returns the process exit code (0 when the report was written).

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Counter.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
@@ -314,6 +315,11 @@ std::unique_ptr<Widget> Make(const Reader& r, const std::string& type) {
     r.Text("defaultFocus", p->defaultFocus);
     r.Paint("cardColor", p->card().color);
     return p;
+  }
+  if (type == "counter") {
+    auto c = std::make_unique<Counter>(name);
+    ReadLabel(r, *c);
+    return c;
   }
   if (type == "toasts") return std::make_unique<ToastQueue>(name);
   return nullptr;

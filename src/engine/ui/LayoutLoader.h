@@ -14,6 +14,7 @@
 //   label    "text", "textSize", "style" ("title" or "body"), "bold", "color",
 //            "align" ("left", "center", "right"), "valign" ("top", "middle", "bottom"),
 //            "wrap", "outline"
+//   counter  a label showing a number that counts up (the label's fields)
 //   icon     "sprite", "color"
 //   button   "text", "kind" ("primary", "secondary", "quiet"), "icon", "badge", "textSize", "color"
 //   toggle   "on";  slider "min", "max", "value", "step";  progress "value", "color"

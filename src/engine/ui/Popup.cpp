@@ -40,6 +40,10 @@ void Mask::Draw(DrawContext& ctx) {
                            {h.x + rad, h.Bottom() - rad}};
   const int steps = std::max(2, tess::CircleSegments(rad, 0.25f) / 4);
   std::vector<Vec2> piece;
+  // Hard edges: a smoothed one would blend twice where the piece meets the bands (its
+  // curved side is under the card anyway).
+  const bool smooth = c.AntiAlias();
+  c.SetAntiAlias(false);
   for (int k = 0; k < 4; ++k) {
     piece.assign({corners[k]});
     const float start = 180.0f + 90.0f * static_cast<float>(k);
@@ -49,6 +53,7 @@ void Mask::Draw(DrawContext& ctx) {
     }
     c.FillPolygon(piece, color);
   }
+  c.SetAntiAlias(smooth);
 }
 
 void Popup::PlaceChildren() {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "UiTestSupport.h"
+#include "engine/ui/Counter.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Slider.h"
 
@@ -65,6 +66,25 @@ TEST(ProgressBar, ClampsAndMovesTowardItsValue) {
   EXPECT_FLOAT_EQ(p.shown(), 0);
   p.SetValue(-1, true);
   EXPECT_FLOAT_EQ(p.shown(), 0);
+}
+
+TEST(Counter, CountsUpToExactlyTheNewValue) {
+  Counter c;
+  c.format = [](int64_t v) { return "+" + std::to_string(v) + " coins"; };
+  c.SetValue(726, false);
+  EXPECT_EQ(c.text, "+726 coins");
+  c.SetValue(1000);
+  int64_t last = 726;
+  for (int i = 0; i < 30; ++i) {
+    c.Update(1.0f / 60);
+    EXPECT_GE(c.shownValue(), last) << "never back down on the way up";
+    last = c.shownValue();
+  }
+  EXPECT_GT(c.shownValue(), 726);
+  EXPECT_LT(c.shownValue(), 1000) << "still counting half way";
+  for (int i = 0; i < 30; ++i) c.Update(1.0f / 60);
+  EXPECT_EQ(c.shownValue(), 1000);
+  EXPECT_EQ(c.text, "+1000 coins");
 }
 
 }  // namespace
