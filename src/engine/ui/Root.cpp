@@ -292,36 +292,43 @@ void Root::HandleNavigation(Input& input, float dt) {
     navInput_ = &input;
   }
   const NavControls& n = *nav_;
-  Widget& scope = InputScope();
-  const Screen* scopeScreen = AsScreen(&scope);
-  const bool accepts = !scopeScreen || scopeScreen->AcceptsInput();
+  // The screen with the input is looked up afresh after each action: an action may close
+  // (and free) the screen it came from.
+  auto accepts = [this] {
+    const Screen* s = AsScreen(&InputScope());
+    return !s || s->AcceptsInput();
+  };
   const ControlId dirs[4] = {n.up, n.down, n.left, n.right};
   for (int i = 0; i < 4; ++i) {
-    if (!repeat_[i].Step(input.Pressed(dirs[i]), input.Held(dirs[i]), dt) || !accepts) continue;
+    if (!repeat_[i].Step(input.Pressed(dirs[i]), input.Held(dirs[i]), dt) || !accepts()) continue;
     const NavDirection d = static_cast<NavDirection>(i);
     if (!focusVisible_) {
       // The first key after pointer use shows where the focus is.
-      SetFocus(focused_ ? focused_ : DefaultFocus(scope), true);
+      SetFocus(focused_ ? focused_ : DefaultFocus(InputScope()), true);
       continue;
     }
     if (focused_ && focused_->Navigate(d)) continue;
     MoveFocus(d);
   }
-  if (input.Pressed(n.submit) && accepts) {
-    if (!focused_) SetFocus(DefaultFocus(scope));
+  if (input.Pressed(n.submit) && accepts()) {
+    if (!focused_) SetFocus(DefaultFocus(InputScope()));
     if (focused_) {
       focusVisible_ = true;
       focused_->Activate();
+      return;  // one action a frame
     }
   }
-  if (input.Pressed(n.back) && accepts) {
+  if (input.Pressed(n.back) && accepts()) {
+    Widget& scope = InputScope();
     if (scope.onBack) {
-      scope.onBack();
+      auto back = scope.onBack;
+      back();
     } else if (&scope == top_.get()) {
       const auto& kids = top_->children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         if (Usable(it->get()) && (*it)->onBack) {
-          (*it)->onBack();
+          auto back = (*it)->onBack;
+          back();
           return;
         }
       }
