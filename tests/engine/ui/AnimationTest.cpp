@@ -123,6 +123,25 @@ TEST_F(Tweens, AScreenIgnoresAShowWhileItIsComingInAndAHideWhileItIsLeaving) {
   EXPECT_EQ(hidden, 1);
 }
 
+TEST_F(Tweens, SoundTasksPlayInOrderWithTheirWaits) {
+  TweenManager show(card, 1);
+  std::vector<std::pair<std::string, double>> heard;
+  auto sound = [&](std::string name) {
+    return [&heard, name, this] { heard.push_back({name, world.time().unscaledTime()}); };
+  };
+  show.soundTasks = {{SoundTask::Type::PlaySound, sound("whoosh"), 0.3f},
+                     {SoundTask::Type::Delay, nullptr, 0.2f},
+                     {SoundTask::Type::PlaySound, sound("click"), 0}};
+  const double start = world.time().unscaledTime();
+  show.Play();
+  Seconds(1);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[0].first, "whoosh");
+  EXPECT_NEAR(heard[0].second - start, 0, 1e-6);
+  EXPECT_EQ(heard[1].first, "click");
+  EXPECT_NEAR(heard[1].second - start, 0.5, 0.02);
+}
+
 TEST_F(Tweens, AWidgetRemovedMidTweenStopsItsTweens) {
   TweenManager show(card, 1);
   show.Play();

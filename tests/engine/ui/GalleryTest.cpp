@@ -134,5 +134,26 @@ TEST_F(Gallery, ControlsListsAndAPopupFitEveryScreenShape) {
   EXPECT_FALSE(capture.Contains("no sprite")) << capture.Text();
 }
 
+TEST_F(Gallery, ASliverOfAWindowStillDrawsAndStaysInside) {
+  gallery::BuildControls(root);
+  for (Size s : {Size{200, 100}, Size{90, 40}}) {
+    RenderConfig cfg;
+    cfg.headless = true;
+    cfg.width = s.w;
+    cfg.height = s.h;
+    auto dev = RenderDevice::Create(cfg);
+    ASSERT_TRUE(dev);
+    Resize(static_cast<float>(s.w), static_cast<float>(s.h));
+    Frame();
+    dev->BeginFrame(Color::Black());
+    root.Draw(dev->GetCanvas(), &sprites);
+    dev->EndFrame();
+    auto* play = root.top().FindAs<Button>("play");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(Inside(play->rect(), root.screenRect())) << s.w << "x" << s.h;
+    Tap(play->rect().Center());  // still a working button
+  }
+}
+
 }  // namespace
 }  // namespace rb::gui
