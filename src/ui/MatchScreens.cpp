@@ -1,6 +1,7 @@
 #include "ui/MatchScreens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <type_traits>
 
@@ -200,7 +201,8 @@ void MatchScreensOverlay::Refresh() {
 
   const RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance();
   if (rev && rev->isShowing) {
-    count_->text = FormatNumber(std::max(0.0f, rev->timeLeft), "0");
+    // Whole seconds rounded up, so the last second reads 1, not 0, while it can still be taken.
+    count_->text = FormatNumber(std::ceil(std::max(0.0f, rev->timeLeft)), "0");
     timer_->SetValue(rev->countdown > 0 ? rev->timeLeft / rev->countdown : 0, !revival_->IsShown());
   }
   Sync(*revival_, rev && rev->isShowing);

@@ -3,18 +3,19 @@
 // autopilot calls; and still whole when their layout file is damaged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "core/Log.h"
-#include "core/Numbers.h"
 #include "core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Services.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Counter.h"
 #include "engine/ui/Popup.h"
+#include "engine/ui/ProgressBar.h"
 #include "match/MatchSceneFixture.h"
 #include "progression/UserData.h"
 #include "support/ScratchFiles.h"
@@ -110,7 +111,8 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   gui::Popup& revival = Overlay().revival();
   ASSERT_TRUE(revival.AcceptsInput());
   EXPECT_EQ(Overlay().root().focused(), &ButtonOf(revival, "watch")) << "the video is the main action";
-  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, FormatNumber(rev->timeLeft, "0"));
+  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->timeLeft))));
+  EXPECT_LT(revival.FindAs<gui::ProgressBar>("timer")->value(), 1.0f) << "the bar runs down with the seconds";
   Key(Key::Escape);
   EXPECT_FALSE(rev->isShowing);
   EXPECT_EQ(Match().lastResult, 2) << "Back is No thanks";
