@@ -148,6 +148,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.offline = true;
     } else if (a == "--quick-match") {
       o.quickMatch = true;
+    } else if (a == "--hold-screen") {
+      const std::string* v = value("--hold-screen");
+      if (!v) return std::nullopt;
+      if (*v != "pregame" && *v != "revival" && *v != "end") {
+        error = "--hold-screen wants pregame, revival or end, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.holdScreen = *v;
     } else if (a == "--controls") {
       const std::string* v = value("--controls");
       if (!v) return std::nullopt;
@@ -190,6 +198,9 @@ Options:
                        fight behind the main menu)
   --map STYLE:ID       show one arena on its own, its pieces running (e.g. 2:1)
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
+  --hold-screen NAME   with --quick-match headless: the autopilot leaves that screen
+                       (pregame, revival or end) unanswered and the run stops once it is up,
+                       saving --screenshot
   --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
                        touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them

@@ -29,6 +29,7 @@ struct Options {
   std::string report;
   float simMinutes = 10;
   bool quickMatch = false;
+  std::string holdScreen;  // --hold-screen: a match screen the autopilot leaves up for a picture
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones

@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
     if (opt->quickMatch && opt->simMatches == 0) {
       sim.stopAfterFrames = opt->frames >= 0 ? opt->frames : 600;
       sim.screenshot = opt->screenshot;
+      sim.holdScreen = opt->holdScreen;
     }
     sim.level = opt->levelGiven ? opt->level : PersistentStore::Current().GetInt("CurrentLevel", 1);
     sim.seed = opt->seed;

@@ -4,7 +4,8 @@
 Every figure runs on one core (the first the process may use), in the release build:
 match_step and physics_floor (the whole game against the physics engine alone, per 1/60 s
 step), sim_speed (simulated seconds per wall-clock second of headless matches),
-frame_render (one match frame drawn offscreen at 1280x720), startup (process start to the
+frame_render (one match frame drawn offscreen at 1280x720), ui_screen (a busy screen of the
+interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
 growth over 100 matches in one process.
 """
@@ -20,12 +21,14 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "release")
 GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
+UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
     "step_ratio": ("<=", 1.3),
     "sim_speed_x": (">=", 60),
     "frame_render_ms": ("<=", 3),
+    "ui_screen_ms": ("<=", 2),
     "startup_ms": ("<=", 150),
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
@@ -48,8 +51,8 @@ def run_with_rusage(cmd):
     return wall, usage.ru_maxrss / 1024.0, out
 
 
-def micro_benchmarks():
-    out = subprocess.run(pinned([BENCH, "--benchmark_format=json", "--benchmark_repetitions=3",
+def micro_benchmarks(bench=BENCH):
+    out = subprocess.run(pinned([bench, "--benchmark_format=json", "--benchmark_repetitions=3",
                                  "--benchmark_report_aggregates_only=true"]),
                          capture_output=True, text=True, check=True).stdout
     medians = {}
@@ -57,7 +60,7 @@ def micro_benchmarks():
         if b.get("aggregate_name") != "median":
             continue
         unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
-        medians[b["run_name"].split("/")[0]] = b["real_time"] * unit
+        medians.setdefault(b["run_name"].split("/")[0], b["real_time"] * unit)  # the first arguments listed
     return medians
 
 
@@ -69,7 +72,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH):
+    for path in (GAME, BENCH, UI_BENCH):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -78,6 +81,7 @@ def main():
     results["physics_floor_ms"] = round(m["BM_PhysicsFloor"], 4)
     results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
     results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
+    results["ui_screen_ms"] = round(micro_benchmarks(UI_BENCH)["BM_UiScreen"], 3)
 
     with tempfile.TemporaryDirectory() as tmp:
         # Simulation speed: a few whole matches, levels where they last.

@@ -399,6 +399,7 @@ int Run(Application& app, const Options& opt) {
       powerUps = EventSubscription<>(ic->onUsePowerUp, [&rec] { ++rec.powerUpsUsed; });
     }
     bool revivalTaken = false;
+    int heldFrames = 0;
     std::vector<RaycastHit> hits;
     double matchTime = 0;
     const double limit = opt.maxMinutes * 60.0;
@@ -413,8 +414,17 @@ int Run(Application& app, const Options& opt) {
       }
       ++frames;
       pilot.Think(*q, dt);
-      if (auto* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
-      if (auto* rev = RevivalUI_Rewarded::gInstance(); rev && rev->isShowing) {
+      auto* pre = ChooseWeaponPregameUI::gInstance();
+      auto* rev = RevivalUI_Rewarded::gInstance();
+      auto* endScreen = EndGameUI::gInstance();
+      const bool holding = (opt.holdScreen == "pregame" && pre && pre->isShowing) ||
+                           (opt.holdScreen == "revival" && rev && rev->isShowing) ||
+                           (opt.holdScreen == "end" && endScreen && endScreen->isShowing);
+      heldFrames = holding ? heldFrames + 1 : 0;
+      // Long enough for the screen's entrance to have finished.
+      const bool heldLongEnough = heldFrames >= 45;
+      if (pre && pre->isShowing && !holding) pre->ClickFight();
+      if (rev && rev->isShowing && !holding) {
         if (opt.acceptRevival && !revivalTaken) {
           revivalTaken = true;
           rev->ClickWatchVideo();
@@ -422,9 +432,13 @@ int Run(Application& app, const Options& opt) {
           rev->ClickNoThanks();
         }
       }
-      bool draw = opt.stopAfterFrames >= 0 && frames == opt.stopAfterFrames && !opt.screenshot.empty();
+      bool draw = (heldLongEnough || (opt.stopAfterFrames >= 0 && frames == opt.stopAfterFrames)) && !opt.screenshot.empty();
       const bool fightShotNow = takeFightShot && matchTime + dt >= opt.fightShotAtSeconds;
       app.StepFrame(dt, draw || fightShotNow);
+      if (heldLongEnough) {
+        stopNow = true;
+        break;
+      }
       matchTime += dt;
       if (fightShotNow) {
         takeFightShot = false;

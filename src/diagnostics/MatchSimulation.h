@@ -29,6 +29,9 @@ struct Options {
   // Prints a few lines for a person: each match's result, waves, kills and coins earned,
   // and where the picture went.
   bool printSummary = false;
+  // "pregame", "revival" or "end": that screen is left unanswered, and the run stops (with
+  // its screenshot) once it has been up for a moment; stopAfterFrames still bounds the run.
+  std::string holdScreen;
 };
 
 // Returns the process exit code (0 when the report was written).

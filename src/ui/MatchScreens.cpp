@@ -1,9 +1,17 @@
 #include "ui/MatchScreens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <type_traits>
+
 #include "core/Log.h"
 #include "core/Numbers.h"
-#include "ui/UIController.h"
-#include "ui/Widgets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Counter.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Popup.h"
+#include "engine/ui/ProgressBar.h"
 
 namespace rb {
 
@@ -70,45 +78,150 @@ void EndGameUI::ClickHome() {
   if (onHome) onHome();
 }
 
-void MatchScreensOverlay::DrawOverlay(Canvas& c, float w, float h) {
-  float s = ui::Scale(h);
-  if (auto* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) {
-    RectF panel{w * 0.5f - 260 * s, h * 0.5f - 150 * s, 520 * s, 300 * s};
-    ui::Panel(c, panel, s);
-    ui::Label(c, "READY?", {w * 0.5f, panel.y + 70 * s}, 48, s);
-    RectF b{w * 0.5f - 140 * s, panel.y + 170 * s, 280 * s, 84 * s};
-    ui::Button(c, b, "FIGHT", ui::Palette::Good(), s);
-    if (ui::Clicked(b)) pre->ClickFight();
+namespace {
+
+using gui::Button;
+using gui::ButtonKind;
+using gui::Layout;
+using gui::Popup;
+
+constexpr const char* kLayouts = "ui/match_screens";
+
+// The pop-up of that name from the layout file; a plain one (logged) when the file has none.
+Popup& TakePopup(gui::LayoutFile& file, gui::Widget& into, const char* name, Vec2 card) {
+  std::unique_ptr<gui::Widget> w = file.Take(name);
+  if (w && !dynamic_cast<Popup*>(w.get())) {
+    log::Warn("ui: {}: \"{}\" is not a popup; a plain one is used", kLayouts, name);
+    w.reset();
   }
-  if (auto* rev = RevivalUI_Rewarded::gInstance(); rev && rev->isShowing) {
-    RectF panel{w * 0.5f - 280 * s, h * 0.5f - 170 * s, 560 * s, 340 * s};
-    ui::Panel(c, panel, s);
-    ui::Label(c, "REVIVE?", {w * 0.5f, panel.y + 60 * s}, 48, s);
-    ui::Label(c, FormatNumber(std::max(0.0f, rev->timeLeft), "0"), {w * 0.5f, panel.y + 130 * s}, 56, s,
-              ui::Palette::Coin());
-    RectF yes{panel.x + 40 * s, panel.y + 220 * s, 230 * s, 80 * s};
-    RectF no{panel.Right() - 270 * s, panel.y + 220 * s, 230 * s, 80 * s};
-    ui::Button(c, yes, "WATCH", ui::Palette::Good(), s);
-    ui::Button(c, no, "NO THANKS", ui::Palette::Neutral(), s);
-    if (ui::Clicked(yes)) rev->ClickWatchVideo();
-    else if (ui::Clicked(no)) rev->ClickNoThanks();
+  if (!w) w = std::make_unique<Popup>(name, card);
+  auto& p = static_cast<Popup&>(into.AddChild(std::move(w)));
+  return p;
+}
+
+// The widget of that name and kind in the pop-up's card, or a plain one put at `where`
+// (logged), so a damaged layout file still leaves every button the match needs.
+template <typename T>
+constexpr const char* KindName() {
+  if constexpr (std::is_same_v<T, Button>) return "button";
+  else if constexpr (std::is_same_v<T, gui::Counter>) return "counter";
+  else if constexpr (std::is_same_v<T, gui::ProgressBar>) return "progress bar";
+  else return "label";
+}
+
+template <typename T, typename... A>
+T& Need(Popup& p, const char* name, Layout where, A&&... args) {
+  if (T* w = p.FindAs<T>(name)) return *w;
+  log::Warn("ui: {}: {} has no {} \"{}\"; a plain one is used", kLayouts, p.name, KindName<T>(), name);
+  T& w = p.card().Add<T>(name, std::forward<A>(args)...);
+  w.layout = where;
+  return w;
+}
+
+std::string Plus(int64_t v) { return "+" + NumberExtension::ToDotNumber(v); }
+
+}  // namespace
+
+void MatchScreensOverlay::Build() {
+  if (built_) return;
+  built_ = true;
+  gui::LayoutFile file = gui::LayoutFile::Load(kLayouts);
+  gui::Widget& top = root().top();
+
+  pregame_ = &TakePopup(file, top, "pregame", {520, 300});
+  Need<Button>(*pregame_, "fight", Layout::At(0.5f, 1, {320, 104}, {0, -40}), "FIGHT", ButtonKind::Primary).onClick = [] {
+    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance()) pre->ClickFight();
+  };
+  if (pregame_->defaultFocus.empty()) pregame_->defaultFocus = "fight";
+
+  revival_ = &TakePopup(file, top, "revival", {560, 420});
+  count_ = &Need<gui::Label>(*revival_, "count", Layout::At(0.5f, 0, {200, 88}, {0, 98}));
+  timer_ = &Need<gui::ProgressBar>(*revival_, "timer", Layout::At(0.5f, 0, {440, 18}, {0, 196}));
+  auto noThanks = [] {
+    if (RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance()) rev->ClickNoThanks();
+  };
+  Need<Button>(*revival_, "watch", Layout::At(0.5f, 1, {320, 96}, {0, -92}), "WATCH", ButtonKind::Primary).onClick = [] {
+    if (RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance()) rev->ClickWatchVideo();
+  };
+  Need<Button>(*revival_, "nothanks", Layout::At(0.5f, 1, {240, 58}, {0, -22}), "No thanks", ButtonKind::Quiet).onClick =
+      noThanks;
+  revival_->onBack = noThanks;  // Escape or B declines
+  if (revival_->defaultFocus.empty()) revival_->defaultFocus = "watch";
+
+  endgame_ = &TakePopup(file, top, "endgame", {640, 440});
+  title_ = &Need<gui::Label>(*endgame_, "title", Layout::At(0.5f, 0, {560, 84}, {0, 30}));
+  coins_ = &Need<gui::Counter>(*endgame_, "coins", Layout::At(0.5f, 0, {400, 60}, {0, 136}));
+  exp_ = &Need<gui::Counter>(*endgame_, "exp", Layout::At(0.5f, 0, {400, 56}, {0, 206}));
+  coins_->format = [](int64_t v) { return Plus(v) + " coins"; };
+  exp_->format = [](int64_t v) { return Plus(v) + " exp"; };
+  video_ = &Need<Button>(*endgame_, "video", Layout::At(0, 1, {264, 96}, {36, -36}), "x5 VIDEO");
+  video_->onClick = [] {
+    if (EndGameUI* end = EndGameUI::gInstance()) end->ClickWatchVideo();
+  };
+  Need<Button>(*endgame_, "continue", Layout::At(1, 1, {264, 96}, {-36, -36}), "CONTINUE", ButtonKind::Primary).onClick = [] {
+    if (EndGameUI* end = EndGameUI::gInstance()) end->ClickContinue();
+  };
+  if (endgame_->defaultFocus.empty()) endgame_->defaultFocus = "continue";
+}
+
+gui::Popup& MatchScreensOverlay::pregame() {
+  Build();
+  return *pregame_;
+}
+gui::Popup& MatchScreensOverlay::revival() {
+  Build();
+  return *revival_;
+}
+gui::Popup& MatchScreensOverlay::endgame() {
+  Build();
+  return *endgame_;
+}
+
+void MatchScreensOverlay::Sync(gui::Popup& popup, bool showing) {
+  if (showing && !popup.IsShown()) {
+    root().top().BringToFront(&popup);
+    popup.Show();
+  } else if (!showing && popup.IsShown()) {
+    popup.Hide();
   }
-  if (auto* end = EndGameUI::gInstance(); end && end->isShowing) {
-    RectF panel{w * 0.5f - 320 * s, h * 0.5f - 210 * s, 640 * s, 420 * s};
-    ui::Panel(c, panel, s);
-    ui::Label(c, end->won ? "VICTORY" : "DEFEATED", {w * 0.5f, panel.y + 64 * s}, 56, s,
-              end->won ? ui::Palette::Coin() : ui::Palette::Warn());
-    ui::Label(c, "+" + NumberExtension::ToDotNumber(end->totalCoin) + " coins", {w * 0.5f, panel.y + 150 * s}, 36, s,
-              ui::Palette::Coin());
-    ui::Label(c, "+" + NumberExtension::ToDotNumber(end->totalExp) + " exp", {w * 0.5f, panel.y + 200 * s}, 32, s,
-              ui::Palette::Exp());
-    RectF video{panel.x + 40 * s, panel.y + 300 * s, 260 * s, 84 * s};
-    RectF cont{panel.Right() - 300 * s, panel.y + 300 * s, 260 * s, 84 * s};
-    ui::Button(c, video, end->videoTaken ? "TAKEN" : "x5 VIDEO", ui::Palette::Exp(), s);
-    ui::Button(c, cont, "CONTINUE", ui::Palette::Good(), s);
-    if (ui::Clicked(video)) end->ClickWatchVideo();
-    else if (ui::Clicked(cont)) end->ClickContinue();
+}
+
+void MatchScreensOverlay::OnFrame() {
+  Build();
+  Refresh();
+  gui::UiOverlay::OnFrame();
+  // Once more: a press this frame may have closed a screen or taken the video, and what is
+  // drawn next should say so already.
+  Refresh();
+}
+
+void MatchScreensOverlay::Refresh() {
+  const ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance();
+  Sync(*pregame_, pre && pre->isShowing);
+
+  const RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance();
+  if (rev && rev->isShowing) {
+    // Whole seconds rounded up, so the last second reads 1, not 0, while it can still be taken.
+    count_->text = FormatNumber(std::ceil(std::max(0.0f, rev->timeLeft)), "0");
+    timer_->SetValue(rev->countdown > 0 ? rev->timeLeft / rev->countdown : 0, !revival_->IsShown());
   }
+  Sync(*revival_, rev && rev->isShowing);
+
+  const EndGameUI* end = EndGameUI::gInstance();
+  if (end && end->isShowing) {
+    if (!endgame_->IsShown()) {
+      // Just opened: the title, and the rewards counting up from nothing.
+      title_->text = end->won ? "VICTORY" : "DEFEATED";
+      title_->color = end->won ? gui::CurrentTheme().coin : gui::CurrentTheme().danger;
+      coins_->SetValue(0, false);
+      coins_->SetValue(end->totalCoin);
+      exp_->SetValue(0, false);
+      exp_->SetValue(end->totalExp);
+    }
+    video_->SetText(end->videoTaken ? "TAKEN" : "x5 VIDEO");
+    video_->enabled = !end->videoTaken;
+  }
+  Sync(*endgame_, end && end->isShowing);
 }
 
 }  // namespace rb

@@ -1,15 +1,28 @@
 // The screens around a match: the pre-game weapon choice, the paid revival offer and the
-// end screen. Each can be driven by touches or by calling its button operations.
+// end screen. Each can be driven by touches, the keyboard or a gamepad, or by calling its
+// button operations (the autopilot and the tests do).
+//
+// The three are pop-ups of the interface toolkit laid out in content/ui/match_screens.json;
+// MatchScreensOverlay shows each while its screen says it is showing and wires its buttons
+// to the screen's operations.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "engine/runtime/Renderers.h"
 #include "engine/scene/Singleton.h"
+#include "engine/ui/UiOverlay.h"
 
 namespace rb {
+
+namespace gui {
+class Button;
+class Counter;
+class Label;
+class Popup;
+class ProgressBar;
+}  // namespace gui
 
 class ChooseWeaponPregameUI : public Singleton<ChooseWeaponPregameUI> {
  public:
@@ -62,9 +75,32 @@ class EndGameUI : public Singleton<EndGameUI> {
   std::function<void()> onHome;
 };
 
-class MatchScreensOverlay : public ScreenOverlay {
+class MatchScreensOverlay : public gui::UiOverlay {
  public:
-  void DrawOverlay(Canvas& canvas, float w, float h) override;
+  // The pop-ups, built from the layout file on first use (what it lacks is made plain).
+  gui::Popup& pregame();
+  gui::Popup& revival();
+  gui::Popup& endgame();
+
+ protected:
+  void OnFrame() override;
+
+ private:
+  void Build();
+  // Shows and hides the pop-ups as their screens say, and puts the screens' numbers in.
+  void Refresh();
+  void Sync(gui::Popup& popup, bool showing);
+
+  bool built_ = false;
+  gui::Popup* pregame_ = nullptr;
+  gui::Popup* revival_ = nullptr;
+  gui::Popup* endgame_ = nullptr;
+  gui::Label* count_ = nullptr;
+  gui::ProgressBar* timer_ = nullptr;
+  gui::Label* title_ = nullptr;
+  gui::Counter* coins_ = nullptr;
+  gui::Counter* exp_ = nullptr;
+  gui::Button* video_ = nullptr;
 };
 
 }  // namespace rb

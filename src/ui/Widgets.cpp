@@ -2,16 +2,14 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Services.h"
+#include "engine/ui/Paint.h"
 
 namespace rb::ui {
 
 void Button(Canvas& c, const RectF& r, std::string_view label, Color fill, float s, bool pressed) {
-  float radius = std::min(r.h * 0.35f, 22 * s);
-  float depth = 4 * s;
-  RectF face = r;
-  if (pressed) face.y += depth * 0.6f;
-  c.FillRoundedRect({r.x, r.y + depth, r.w, r.h}, radius, fill.Scaled(0.6f));
-  c.FillRoundedRect(face, radius, fill);
+  const gui::Theme& theme = gui::CurrentTheme();
+  const RectF face = gui::DrawButtonFace(c, r, fill, std::min(r.h * 0.35f, theme.buttonRadius * s), theme.buttonDepth * s,
+                                         pressed, theme);
   TextStyle t;
   t.size = std::max(24 * s, r.h * 0.42f);
   t.bold = true;
@@ -23,8 +21,8 @@ void Button(Canvas& c, const RectF& r, std::string_view label, Color fill, float
 }
 
 void Panel(Canvas& c, const RectF& r, float s) {
-  c.FillRoundedRect({r.x, r.y + 5 * s, r.w, r.h}, 26 * s, Color(0, 0, 0, 0.35f));
-  c.FillRoundedRect(r, 26 * s, Palette::Panel());
+  const gui::Theme& theme = gui::CurrentTheme();
+  gui::DrawCard(c, r, theme.cardRadius * s, theme.card, s, true, theme);
 }
 
 void Label(Canvas& c, std::string_view text, Vec2 pos, float size, float s, Color color, Align h, Align v, bool bold) {

@@ -1,5 +1,6 @@
-// Small drawing helpers for the screens: large rounded buttons with a darker bottom edge,
-// panels and labels, sized for 720 p and scaled to the screen.
+// Small drawing helpers for what is drawn by hand over the match (the on-screen controls,
+// the heads-up display): buttons and cards in the interface toolkit's look, and labels,
+// sized for 720 p and scaled to the screen. Screens themselves are toolkit widgets.
 #pragma once
 
 #include <string>

@@ -228,6 +228,11 @@ void Input::InjectPointer(int64_t id, Vec2 pos, bool down) {
   (down ? it->pendingPressed : it->pendingReleased) = true;
 }
 
+void Input::InjectWheel(Vec2 notches) {
+  if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+  pendingWheel_ += notches;
+}
+
 void Input::ReleaseDevices() {
   keys_.fill(false);
   mouse_.fill(false);
@@ -253,6 +258,8 @@ void Input::BeginFrame() {
     c.released = c.pendingReleased;
     c.pendingPressed = c.pendingReleased = false;
   }
+  wheel_ = pendingWheel_;
+  pendingWheel_ = {};
   // Pointers whose release was reported last frame leave the list now.
   std::erase_if(pointerStates_, [](const PointerState& p) { return !p.live && !p.pendingPressed && !p.pendingReleased; });
   pointers_.clear();

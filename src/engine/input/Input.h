@@ -66,6 +66,9 @@ class Input {
   // Touches and the mouse; a pointer is listed while down and in the frame it went up.
   const std::vector<Pointer>& Pointers() const { return pointers_; }
   Vec2 MousePosition() const { return mousePos_; }
+  // The mouse wheel's turn this frame, in notches (x right, y away from the user, as SDL
+  // counts them: positive y scrolls a list up); taken at the mouse's position.
+  Vec2 Wheel() const { return wheel_; }
   // True when the device has a touch screen: SDL reports one, or a finger has touched.
   bool HasTouchScreen() const { return touchScreen_; }
 
@@ -78,6 +81,8 @@ class Input {
   void InjectPadAxis(PadAxis axis, float value, int pad = 0);
   void RemovePad(int pad);
   void InjectPointer(int64_t id, Vec2 pos, bool down);
+  // Adds to this frame's wheel turn (notches; SDL's flipped direction already undone).
+  void InjectWheel(Vec2 notches);
   // Lets go of every key, mouse button, pad and pointer (the window lost focus, so their
   // releases would never arrive). Virtual presses stay.
   void ReleaseDevices();
@@ -151,6 +156,7 @@ class Input {
   std::vector<PointerState> pointerStates_;
   std::vector<Pointer> pointers_;
   Vec2 mousePos_;
+  Vec2 wheel_, pendingWheel_;
 
   // Physical keys behind each Key (both shift keys are one Key; releasing one keeps it held).
   std::array<uint8_t, 512> scancodeDown_{};

@@ -96,6 +96,13 @@ void Input::HandleEvent(const void* sdlEvent) {
                     (e.motion.state & SDL_BUTTON_LMASK) != 0);
       break;
 
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      InjectWheel(Vec2(e.wheel.preciseX, e.wheel.preciseY) * flip);  // fractions from touch pads
+      break;
+    }
+
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

@@ -253,11 +253,19 @@ void Canvas::EmitRect(float x0, float y0, float x1, float y1, Packed c) {
     const int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
     const int ix1 = static_cast<int>(std::floor(x1)), iy1 = static_cast<int>(std::floor(y1));
     if (ix1 <= ix0 || iy1 <= iy0) return;
+    ++stats_.rectCalls;
+    if (framePixels_ && !activeLayer_) {
+      // Headless frames: SDL blends a translucent fill pixel by pixel through its generic
+      // path (cards, masks and shadows made that most of a screen's cost); this loop
+      // rounds the same way.
+      SDL_RenderFlush(renderer_);
+      FillRectIntoFrame(ix0, iy0, ix1, iy1, c);
+      return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     const SDL_Rect r{ix0, iy0, ix1 - ix0, iy1 - iy0};
     SDL_RenderFillRect(renderer_, &r);
-    ++stats_.rectCalls;
     return;
   }
   const int base = static_cast<int>(verts_.size());

@@ -165,6 +165,8 @@ class Canvas {
   void EmitRect(float x0, float y0, float x1, float y1, Packed c);
   // Fills the batch into framePixels_ (see CanvasFill.cpp).
   void FillBatchIntoFrame();
+  // A rectangle of whole pixels into framePixels_, blended as SDL's rectangle fill blends.
+  void FillRectIntoFrame(int x0, int y0, int x1, int y1, Packed c);
   // Copies a layer into framePixels_ (see CanvasCopy.cpp): `dst` as SDL truncates it, the
   // whole of `src` (layer px) stretched over it, turned `sdlAngle` degrees clockwise about
   // `centre` (px from dst's corner) and mirrored as asked. False when SDL should draw it.

@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "engine/render/Canvas.h"
 #include "engine/render/PixelBlend.h"
@@ -53,6 +56,68 @@ namespace {
 #endif
 
 }  // namespace
+
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// Eight pixels at a time where the processor has AVX2 (checked once, at the first fill):
+// masks and cards cover most of a screen, so this is the bulk of a menu's drawing.
+[[gnu::target("avx2")]] int BlendFillWide(uint32_t* dst, int n, uint32_t own, uint32_t inv) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i vinv = _mm256_set1_epi16(static_cast<short>(inv));
+  const __m256i vown = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(own)), zero);
+  const __m256i one = _mm256_set1_epi16(1);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    // Each lane's destination times the rest, divided by 255 as in Div255, plus the colour.
+    __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), vinv);
+    __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), vinv);
+    lo = _mm256_add_epi16(vown, _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, one), _mm256_srli_epi16(lo, 8)), 8));
+    hi = _mm256_add_epi16(vown, _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, one), _mm256_srli_epi16(hi, 8)), 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+}  // namespace
+
+void BlendFill(uint32_t* dst, int n, uint32_t argb) {
+  const uint32_t a = argb >> 24, inv = 255 - a;
+  if (a == 0) return;
+  if (a == 255) {
+    std::fill(dst, dst + n, argb);
+    return;
+  }
+  // The colour's share is the same for every pixel.
+  const uint32_t rb = Div255Lanes((argb & 0x00FF00FFu) * a);
+  const uint32_t ga = Div255Lanes(((argb >> 8) & 255) * a) | (a << 16);
+  const uint32_t own = rb | (ga << 8);
+  int x = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (HasAvx2()) x = BlendFillWide(dst, n, own, inv);
+#endif
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
+  const __m128i vown = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(own)), zero);
+  for (; x + 4 <= n; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+    const __m128i lo = _mm_add_epi16(vown, Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vinv)));
+    const __m128i hi = _mm_add_epi16(vown, Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vinv)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; x < n; ++x) {
+    const uint32_t d = dst[x];
+    dst[x] = (rb + Div255Lanes((d & 0x00FF00FFu) * inv)) | ((ga + Div255Lanes(((d >> 8) & 0x00FF00FFu) * inv)) << 8);
+  }
+}
 
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t mod) {
   const bool tinted = (mod | 0xFF000000u) != 0xFFFFFFFFu;

@@ -1,5 +1,5 @@
-// The canvas's own triangle filler for headless frames, where the frame is a plain CPU
-// surface. It covers the same pixels SDL's software rasteriser would (points snapped to
+// The canvas's own triangle and rectangle filler for headless frames, where the frame is
+// a plain CPU surface. It covers the same pixels SDL's software rasteriser would (points snapped to
 // whole pixels, pixel centres tested, top-left rule, so triangles sharing an edge neither
 // overlap nor leave gaps) and mixes colours the same way, but walks each row only across
 // the pixels the triangle covers instead of its whole bounding box.
@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/render/Canvas.h"
+#include "engine/render/PixelBlend.h"
 
 namespace rb {
 
@@ -216,6 +217,18 @@ bool Canvas::FrameClip(int& x0, int& y0, int& x1, int& y1) const {
     y1 = std::min(y1, cy0 + std::max(cy1 - cy0, 1));
   }
   return x0 < x1 && y0 < y1;
+}
+
+void Canvas::FillRectIntoFrame(int x0, int y0, int x1, int y1, Packed c) {
+  SDL_Surface* s = framePixels_;
+  int cx0, cy0, cx1, cy1;
+  if (!FrameClip(cx0, cy0, cx1, cy1)) return;
+  x0 = std::max(x0, cx0), y0 = std::max(y0, cy0), x1 = std::min(x1, cx1), y1 = std::min(y1, cy1);
+  if (x0 >= x1 || y0 >= y1) return;
+  const uint32_t argb = Argb({c.r, c.g, c.b, c.a});
+  const int64_t pitch = s->pitch / 4;
+  uint32_t* row = static_cast<uint32_t*>(s->pixels) + static_cast<int64_t>(y0) * pitch;
+  for (int y = y0; y < y1; ++y, row += pitch) BlendFill(row + x0, x1 - x0, argb);
 }
 
 void Canvas::FillBatchIntoFrame() {

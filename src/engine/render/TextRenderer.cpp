@@ -26,6 +26,14 @@ int BucketSize(float size) {
   return std::min(up(s, 16), 512);
 }
 
+// The largest size BucketSize keeps as it is, at or below `s`.
+int BucketFloor(int s) {
+  if (s <= 32) return std::max(1, s);
+  if (s <= 64) return s / 4 * 4;
+  if (s <= 128) return s / 8 * 8;
+  return std::min(s / 16 * 16, 512);
+}
+
 uint64_t HashRun(std::string_view text, int size, bool bold, int outline) {
   uint64_t h = 1469598103934665603ull;
   for (unsigned char c : text) {
@@ -71,6 +79,11 @@ float AlignFactor(Align a) {
 }
 
 }  // namespace
+
+float CrispTextSize(float px) {
+  if (!(px > 0) || !std::isfinite(px)) return px;
+  return static_cast<float>(BucketFloor(static_cast<int>(std::floor(px + 0.01f))));
+}
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontDir)
     : renderer_(renderer), fontDir_(std::move(fontDir)) {}

@@ -17,4 +17,9 @@ struct TextStyle {
   float outlineWidth = 0;  // px
 };
 
+// The nearest size at or below `px` that texts are rasterised at exactly, so they are drawn
+// unscaled: crisp, and copied without a stretch (much cheaper in the software renderer).
+// Layouts that scale with the screen round their text sizes through it.
+float CrispTextSize(float px);
+
 }  // namespace rb

@@ -120,6 +120,26 @@ TEST_F(InputPump, TouchesScaleToTheWindowAndTheMouseIsPointerMinusOne) {
   EXPECT_TRUE(in->Pointers()[0].released);
 }
 
+TEST_F(InputPump, WheelNotchesLastOneFrameAndFlippedWheelsAreTurnedBack) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.preciseY = 1.5f;
+  Push(e);
+  e.wheel.preciseY = 2;
+  e.wheel.preciseX = 1;
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  Push(e);
+  e = {};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = SDL_TOUCH_MOUSEID;  // a touch's copy: the finger events cover it
+  e.wheel.preciseY = 9;
+  Push(e);
+  Frame();
+  EXPECT_EQ(in->Wheel(), Vec2(-1, -0.5f));
+  Frame();
+  EXPECT_EQ(in->Wheel(), Vec2());
+}
+
 TEST_F(InputPump, AppEventsAreRaisedOncePerChange) {
   int quits = 0;
   std::vector<std::pair<int, int>> sizes;

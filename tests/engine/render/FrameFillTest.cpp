@@ -62,6 +62,15 @@ TEST(FrameFill, ShapesMatchWhatSdlDrawsIntoALayer) {
          c.FillCircle({120, 40}, 25, Color(0, 0, 0, 0.5f));
          c.PopClip();
        }},
+      {"translucent rectangles, a rounded card and a clipped mask",
+       [](Canvas& c) {
+         c.FillRect({10.6f, 8.2f, 120.5f, 60.3f}, Color(0.1f, 0.9f, 0.4f, 0.55f));
+         c.FillRoundedRect({60.3f, 30.7f, 110.2f, 80.4f}, 18.5f, Color::Rgb255(30, 34, 51, 228));
+         c.PushClip({0, 0, 150, 90});
+         c.FillRect({0, 0, 200, 120}, Color(0, 0, 0, 0.45f));
+         c.PopClip();
+         c.FillRect({-20, 100, 300, 40}, Color::Rgb255(255, 196, 37));
+       }},
       {"shapes reaching off the frame",
        [](Canvas& c) {
          c.FillCircle({-10, 50}, 40, Color::Rgb255(90, 90, 250));

@@ -1,0 +1,10 @@
+#include "engine/ui/Theme.h"
+
+namespace rb::gui {
+
+const Theme& CurrentTheme() {
+  static const Theme theme;
+  return theme;
+}
+
+}  // namespace rb::gui

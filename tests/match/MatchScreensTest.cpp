@@ -1,0 +1,191 @@
+// The screens around a match as a player meets them: drawn by the interface toolkit and
+// answered by a tap, the keyboard or a gamepad, each press reaching the same operation the
+// autopilot calls; and still whole when their layout file is damaged.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "core/Log.h"
+#include "core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Services.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Counter.h"
+#include "engine/ui/Popup.h"
+#include "engine/ui/ProgressBar.h"
+#include "match/MatchSceneFixture.h"
+#include "progression/UserData.h"
+#include "support/ScratchFiles.h"
+
+using namespace rb;
+
+namespace {
+
+struct MatchScreens : matchtest::MatchScene {
+  Input input;
+  void SetUp() override {
+    MatchScene::SetUp();
+    Services::Get().input = &input;
+  }
+  void TearDown() override {
+    Services::Get().input = nullptr;
+    MatchScene::TearDown();
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      input.BeginFrame();
+      Frames(1);
+    }
+  }
+  MatchScreensOverlay& Overlay() { return *world->FindObjectOfType<MatchScreensOverlay>(); }
+  gui::Button& ButtonOf(gui::Popup& p, const char* name) {
+    gui::Button* b = p.FindAs<gui::Button>(name);
+    EXPECT_NE(b, nullptr) << name;
+    return *b;
+  }
+  void Tap(Vec2 p) {
+    input.InjectPointer(1, p, true);
+    Frame();
+    input.InjectPointer(1, p, false);
+    Frame();
+  }
+  void Key(rb::Key k) {
+    input.InjectKey(k, true);
+    Frame();
+    input.InjectKey(k, false);
+    Frame();
+  }
+  void Pad(PadButton b) {
+    input.InjectPadButton(b, true);
+    Frame();
+    input.InjectPadButton(b, false);
+    Frame();
+  }
+};
+
+TEST_F(MatchScreens, TheWeaponChoiceFightsByATapEnterOrThePadsA) {
+  Open(1);
+  struct Way {
+    const char* what;
+    std::function<void()> press;
+  };
+  gui::Popup& pregame = Overlay().pregame();
+  const Way ways[] = {{"a tap on FIGHT", [&] { Tap(ButtonOf(pregame, "fight").rect().Center()); }},
+                      {"Enter", [&] { Key(Key::Enter); }},
+                      {"the pad's A", [&] { Pad(PadButton::A); }}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.what);
+    Match().Play();
+    Frame();
+    ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance();
+    ASSERT_TRUE(pre->isShowing);
+    Tap(ButtonOf(pregame, "fight").rect().Center());
+    EXPECT_TRUE(pre->isShowing) << "a tap while the card comes in does not count";
+    Frame(30);
+    ASSERT_TRUE(pregame.AcceptsInput());
+    EXPECT_EQ(Overlay().root().focused(), &ButtonOf(pregame, "fight"));
+    w.press();
+    EXPECT_FALSE(pre->isShowing);
+    Frame(30);
+    EXPECT_FALSE(pregame.visible) << "gone once its exit has played";
+    Match().DestroyGame();
+    Frame();
+  }
+}
+
+TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheVideoOnce) {
+  UserData::SetPlayerLevel(10);
+  Open(5);
+  Match().AllowComputer = false;
+  StartMatch();
+  Match().StopSpawner();
+  Match().ClearGame();
+  Kill(Enemy(1), Me());
+  Kill(Me(), Enemy(2));
+  RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance();
+  ASSERT_TRUE(rev->isShowing);
+  Frame(30);
+  gui::Popup& revival = Overlay().revival();
+  ASSERT_TRUE(revival.AcceptsInput());
+  EXPECT_EQ(Overlay().root().focused(), &ButtonOf(revival, "watch")) << "the video is the main action";
+  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->timeLeft))));
+  EXPECT_LT(revival.FindAs<gui::ProgressBar>("timer")->value(), 1.0f) << "the bar runs down with the seconds";
+  Key(Key::Escape);
+  EXPECT_FALSE(rev->isShowing);
+  EXPECT_EQ(Match().lastResult, 2) << "Back is No thanks";
+
+  Frame(60 * 3 + 30);
+  EndGameUI* end = EndGameUI::gInstance();
+  ASSERT_TRUE(end->isShowing);
+  gui::Popup& screen = Overlay().endgame();
+  EXPECT_TRUE(screen.visible);
+  EXPECT_EQ(screen.FindAs<gui::Label>("title")->text, "DEFEATED");
+  auto* coins = screen.FindAs<gui::Counter>("coins");
+  ASSERT_NE(coins, nullptr);
+  EXPECT_EQ(coins->value(), end->totalCoin);
+  Frame(60);
+  EXPECT_EQ(coins->shownValue(), end->totalCoin) << "counted up to what was credited";
+
+  gui::Button& video = ButtonOf(screen, "video");
+  const int64_t before = UserData::Coin();
+  Tap(video.rect().Center());
+  ASSERT_TRUE(end->videoTaken);
+  const int64_t after = UserData::Coin();
+  EXPECT_GT(after, before);
+  EXPECT_EQ(video.text(), "TAKEN");
+  EXPECT_FALSE(video.enabled);
+  Tap(video.rect().Center());
+  EXPECT_EQ(UserData::Coin(), after) << "a taken video pays once";
+
+  // The keyboard reaches Continue from the video button.
+  Key(Key::Right);  // shows the ring
+  Key(Key::Right);
+  EXPECT_EQ(Overlay().root().focused(), &ButtonOf(screen, "continue"));
+  Key(Key::Enter);
+  EXPECT_FALSE(end->isShowing);
+  EXPECT_TRUE(ChooseWeaponPregameUI::gInstance()->isShowing) << "Continue plays the next match";
+}
+
+TEST_F(MatchScreens, ADamagedLayoutFileStillGivesEveryScreenItsButtons) {
+  testfiles::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "ui");
+  std::ofstream(dir.Path() / "ui" / "match_screens.json")
+      << R"({"pregame": {"type": "panel"}, "revival": {"type": "popup", "children": [
+            {"type": "button", "name": "watch", "text": "SEE"}, {"type": "rocket"}]}, "endgame": 7})";
+  const std::string content = resources::ContentDir();
+  resources::SetContentDir(dir.Path().string());
+  log::Capture capture;
+  world = std::make_unique<World>();
+  GameObject& ui = world->CreateObject("UI");
+  auto& pre = ui.AddComponent<ChooseWeaponPregameUI>();
+  auto& rev = ui.AddComponent<RevivalUI_Rewarded>();
+  ui.AddComponent<EndGameUI>();
+  auto& overlay = ui.AddComponent<MatchScreensOverlay>();
+  Frame();
+  resources::SetContentDir(content);
+
+  int fights = 0;
+  pre.SShow([&] { ++fights; });
+  Frame(30);
+  Tap(ButtonOf(overlay.pregame(), "fight").rect().Center());
+  EXPECT_EQ(fights, 1) << "a plain FIGHT stands in for the missing one";
+  bool revived = false, closed = false;
+  rev.SShow([&](bool b) {
+    revived = b;
+    closed = true;
+  });
+  Frame(30);
+  EXPECT_EQ(ButtonOf(overlay.revival(), "watch").text(), "SEE") << "what the file has is kept";
+  Tap(ButtonOf(overlay.revival(), "nothanks").rect().Center());
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(revived);
+  EXPECT_NE(overlay.endgame().FindAs<gui::Button>("continue"), nullptr);
+  EXPECT_TRUE(capture.Contains("\"pregame\" is not a popup")) << capture.Text();
+  EXPECT_TRUE(capture.Contains("unknown widget type \"rocket\"")) << capture.Text();
+  EXPECT_TRUE(capture.Contains("revival has no button \"nothanks\"")) << capture.Text();
+}
+
+}  // namespace
