@@ -18,14 +18,11 @@ int AddRecipeClips(AudioDevice& device, const std::vector<SoundRecipe>& recipes,
 int LoadSoundSet(AudioDevice& device, const std::string& folder) {
   std::vector<SoundRecipe> recipes = LoadRecipes(folder);
   if (device.IsSilent()) {
-    // Nothing will be heard: the clips keep their names and lengths, and the start does not
-    // wait for the synthesizer.
+    // Nothing will be heard: the clips keep their names and lengths only, and the start waits
+    // neither for the synthesizer nor for megabytes of zeros.
     int added = 0;
     for (const SoundRecipe& r : recipes) {
-      const size_t n = static_cast<size_t>(std::max(0.0f, r.duration) * AudioDevice::kOutputRate);
-      if (device.AddClip(r.name, std::vector<float>(std::max<size_t>(n, 1), 0.0f), AudioDevice::kOutputRate).IsValid()) {
-        ++added;
-      }
+      if (device.AddSilentClip(r.name, std::max(r.duration, 1.0f / AudioDevice::kOutputRate)).IsValid()) ++added;
     }
     log::Info("sounds: {} silent clips from {}", added, folder);
     return added;
