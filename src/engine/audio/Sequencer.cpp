@@ -110,8 +110,8 @@ void ApplyPump(std::vector<float>& stem, const MusicPump& pump, const std::vecto
 }
 
 // A feedback delay: the repeats come back `beats` later, each `feedback` as loud and a little
-// darker, mixed under the dry sound. A cycle runs twice so that the repeats of its end reach
-// its start.
+// darker, mixed under the dry sound. A cycle runs round until the repeats left over from
+// earlier laps have died away (below a millionth), so that its end and its start agree.
 void ApplyEcho(const std::vector<float>& dry, std::vector<float>& out, const MusicEcho& echo, const MusicScore& score,
                bool cycle, int rate) {
   const size_t n = dry.size();
@@ -121,17 +121,26 @@ void ApplyEcho(const std::vector<float>& dry, std::vector<float>& out, const Mus
     return;
   }
   const float tone = 1.0f - std::exp(-6.2831853f * kEchoToneHz / rate);
+  int passes = 1;
+  if (cycle && echo.feedback > 0) {
+    const double repeatsPerLap = static_cast<double>(n) / static_cast<double>(d);
+    const double lapsToFade = std::log(1e-6) / (repeatsPerLap * std::log(echo.feedback));
+    passes = 1 + std::clamp(static_cast<int>(std::ceil(lapsToFade)), 1, 40);
+  } else if (cycle) {
+    passes = 2;
+  }
   std::vector<float> wet(d, 0.0f);  // the last d samples of the repeats, a ring
-  size_t at = 0;                    // runs on across both passes: they are one stream
+  size_t at = 0;                    // runs on across the passes: they are one stream
   float lp = 0;
-  for (int pass = cycle ? 0 : 1; pass < 2; ++pass) {
+  for (int pass = 0; pass < passes; ++pass) {
+    const bool last = pass == passes - 1;
     for (size_t i = 0; i < n; ++i) {
       const float in = i >= d ? dry[i - d] : (cycle ? dry[(i + n - d % n) % n] : 0.0f);
       float& slot = wet[at];  // the repeat of d samples ago
       lp += tone * (in + echo.feedback * slot - lp);
       slot = lp;
       if (++at == d) at = 0;
-      if (pass == 1) out[i] += dry[i] + echo.mix * lp;
+      if (last) out[i] += dry[i] + echo.mix * lp;
     }
   }
 }
