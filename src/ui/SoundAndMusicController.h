@@ -30,10 +30,10 @@ class SoundAndMusicController : public Singleton<SoundAndMusicController> {
   static constexpr std::string_view kMusicBus = "MusicBus";
   static constexpr std::string_view kMenuVisual = "MenuVisual";
   // Slider values when the player has never moved them.
-  static constexpr float kDefaultMusicVolume = 0.8f;
+  static constexpr float kDefaultMusicVolume = 1.0f;
   static constexpr float kDefaultSoundVolume = 1.0f;
   // The music sits this far under the effects, and this much further while the countdown speaks.
-  static constexpr float kMusicTrimDb = -7.0f;
+  static constexpr float kMusicTrimDb = -6.0f;
   static constexpr float kDuckDb = -9.0f;
 
   // Tracks of the music library. Left empty, the menu takes the library's track of role

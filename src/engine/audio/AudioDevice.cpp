@@ -41,6 +41,7 @@ struct AudioDevice::Clip {
   std::vector<float> samples;  // empty for a silent or unloaded clip
   int sampleRate = 0;
   double seconds = 0;
+  std::vector<int16_t> ready;  // the device's frames at pitch 1, made elsewhere, until first played
 };
 
 struct AudioDevice::Voice {
@@ -130,11 +131,27 @@ ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, in
     c.samples = std::move(monoSamples);
     c.sampleRate = sampleRate;
     c.seconds = seconds;
+    c.ready.clear();
     if (mixer_) mixer_->cache.DropClip(existing.index);
     return existing;
   }
-  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds});
+  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds, {}});
   return {static_cast<int32_t>(clips_.size() - 1)};
+}
+
+ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, int sampleRate,
+                            std::vector<int16_t> readyFrames) {
+  const size_t expected =
+      audio::ResampledFrames(monoSamples.size(), sampleRate, 1.0f, outputRate_) * static_cast<size_t>(outputChannels_);
+  const ClipId id = AddClip(std::move(name), std::move(monoSamples), sampleRate);
+  if (!id.IsValid()) return id;
+  if (readyFrames.size() == expected) {
+    clips_[id.index].ready = std::move(readyFrames);
+  } else {
+    log::Warn("audio: clip '{}' came with {} ready samples for {}; they are made again when played",
+              clips_[id.index].name, readyFrames.size(), expected);
+  }
+  return id;
 }
 
 ClipId AudioDevice::AddSilentClip(std::string name, float seconds) {
@@ -144,7 +161,7 @@ ClipId AudioDevice::AddSilentClip(std::string name, float seconds) {
   }
   ClipId id = FindClip(name);
   if (!id.IsValid()) {
-    clips_.push_back({std::move(name), {}, kOutputRate, 0});
+    clips_.push_back({std::move(name), {}, kOutputRate, 0, {}});
     id = {static_cast<int32_t>(clips_.size() - 1)};
   }
   UnloadClip(id);
@@ -155,6 +172,7 @@ ClipId AudioDevice::AddSilentClip(std::string name, float seconds) {
 void AudioDevice::UnloadClip(ClipId clip) {
   if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return;
   std::vector<float>().swap(clips_[clip.index].samples);
+  std::vector<int16_t>().swap(clips_[clip.index].ready);
   if (mixer_) mixer_->cache.DropClip(clip.index);
 }
 
@@ -225,8 +243,9 @@ VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
   const VoiceId id{static_cast<uint32_t>(slot), v.generation};
   if (!mixer_) return id;
 
-  const Clip& c = clips_[clip.index];
+  Clip& c = clips_[clip.index];
   v.chunk = mixer_->cache.Acquire(clip.index, pitch, [&] {
+    if (audio::PitchCache::PitchPercent(pitch) == 100 && !c.ready.empty()) return std::move(c.ready);
     return audio::ResampleToS16(c.samples, c.sampleRate, pitch, outputRate_, outputChannels_);
   });
   if (!v.chunk->handle) {

@@ -6,6 +6,7 @@
 // Everything runs on the main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,11 +35,17 @@ class AudioDevice {
   bool IsSilent() const { return silent_; }
   // Frames per second of the output (the device's when open, else kOutputRate).
   int OutputRate() const { return outputRate_; }
+  int OutputChannels() const { return outputChannels_; }
 
   // Adds a mono clip; samples are clamped to ±1 and NaNs become 0 (with a log line). A name
   // that exists already gets the new samples (voices playing the old ones finish them).
   // Empty name, no samples or a bad rate are logged and give an invalid id.
   ClipId AddClip(std::string name, std::vector<float> monoSamples, int sampleRate);
+  // The same, with the clip already converted to the device's frames at pitch 1 (see
+  // OutputRate, OutputChannels; audio::ResampleToS16), made off the main thread so that the
+  // first Play does not convert a long clip in the middle of a frame. Frames of the wrong size
+  // are logged and dropped (the clip is converted when played, as usual).
+  ClipId AddClip(std::string name, std::vector<float> monoSamples, int sampleRate, std::vector<int16_t> readyFrames);
   // A clip that keeps only its name and length: what a silent device needs of a sound, at no
   // cost in memory or time. A real device refuses to play it (with a log line).
   ClipId AddSilentClip(std::string name, float seconds);

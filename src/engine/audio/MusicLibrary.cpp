@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Log.h"
+#include "engine/audio/Resample.h"
 #include "engine/audio/Sequencer.h"
 
 namespace rb {
@@ -41,7 +42,7 @@ MusicLibrary::MusicLibrary(AudioDevice& device) : device_(device) {}
 
 MusicLibrary::~MusicLibrary() {
   cancel_ = true;
-  for (auto& [name, job] : jobs_) job.samples.wait();
+  for (auto& [name, job] : jobs_) job.result.wait();
 }
 
 void MusicLibrary::SetFolder(std::string folder) {
@@ -139,12 +140,16 @@ ClipId MusicLibrary::Request(std::string_view name) {
     Job job;
     job.sampleRate = device_.OutputRate();
     std::shared_ptr<const MusicScore> score = it->second;
-    const int rate = job.sampleRate;
-    job.samples = std::async(std::launch::async, [score, rate, cancel = &cancel_] {
+    const int rate = job.sampleRate, channels = device_.OutputChannels();
+    job.result = std::async(std::launch::async, [score, rate, channels, cancel = &cancel_] {
       const auto start = std::chrono::steady_clock::now();
-      std::vector<float> out = music::Render(*score, rate, {.cancel = cancel});
+      Rendered out;
+      out.mono = music::Render(*score, rate, {.cancel = cancel});
+      if (out.mono.empty()) return out;
+      // Converted here too, so that starting the track costs the main thread no more than a copy.
+      out.frames = audio::ResampleToS16(out.mono, rate, 1.0f, rate, channels);
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      if (!out.empty()) log::Info("music: '{}' synthesized ({:.1f} s of music in {:.0f} ms)", score->name, score->Seconds(), ms);
+      log::Info("music: '{}' synthesized ({:.1f} s of music in {:.0f} ms)", score->name, score->Seconds(), ms);
       return out;
     });
     jobs_.emplace(it->first, std::move(job));
@@ -155,16 +160,16 @@ ClipId MusicLibrary::Request(std::string_view name) {
 void MusicLibrary::Poll() {
   for (auto it = jobs_.begin(); it != jobs_.end();) {
     Job& job = it->second;
-    if (job.samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (job.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++it;
       continue;
     }
-    std::vector<float> samples = job.samples.get();
-    if (samples.empty()) {
+    Rendered r = job.result.get();
+    if (r.mono.empty()) {
       log::Error("music: track '{}' could not be synthesized; it stays silent", it->first);
       scores_.erase(it->first);  // asked for again, it is unknown and logged no more
       missing_.push_back(it->first);
-    } else if (device_.AddClip(ClipName(it->first), std::move(samples), job.sampleRate).IsValid()) {
+    } else if (device_.AddClip(ClipName(it->first), std::move(r.mono), job.sampleRate, std::move(r.frames)).IsValid()) {
       Keep(it->first);
     }
     it = jobs_.erase(it);

@@ -56,8 +56,13 @@ class MusicLibrary {
   size_t Pending() const { return jobs_.size(); }
 
  private:
+  // What the worker makes: the clip, and the same already in the device's frames.
+  struct Rendered {
+    std::vector<float> mono;
+    std::vector<int16_t> frames;
+  };
   struct Job {
-    std::future<std::vector<float>> samples;
+    std::future<Rendered> result;
     int sampleRate = 0;
   };
   void LoadFolder();

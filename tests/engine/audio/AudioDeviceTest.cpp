@@ -251,6 +251,22 @@ TEST_F(DummyDriverDevice, DrivesSdlMixerChannels) {
   EXPECT_TRUE(device.Open(false)) << "the mixer is free again after Close";
 }
 
+TEST_F(DummyDriverDevice, FramesMadeOffTheMainThreadAreUsedByTheFirstPlay) {
+  AudioDevice device;
+  ASSERT_TRUE(device.Open(false));
+  const std::vector<float> mono(1000, 0.5f);
+  const size_t frames = 1000u * static_cast<size_t>(device.OutputChannels()) * 44100u / static_cast<size_t>(device.OutputRate());
+  std::vector<int16_t> ready(frames, 123);
+  const ClipId clip = device.AddClip("song", mono, 44100, ready);
+  EXPECT_TRUE(device.IsPlaying(device.Play(clip)));
+  EXPECT_EQ(device.CachedChunkBytes(), frames * sizeof(int16_t));
+
+  log::Capture cap;
+  const ClipId odd = device.AddClip("odd", mono, 44100, std::vector<int16_t>(7, 0));
+  EXPECT_TRUE(cap.Contains("came with 7 ready samples"));
+  EXPECT_TRUE(device.IsPlaying(device.Play(odd))) << "converted when played instead";
+}
+
 TEST_F(DummyDriverDevice, FinishedChannelsAreCollectedByUpdate) {
   AudioDevice device;
   ASSERT_TRUE(device.Open(false));
