@@ -6,7 +6,8 @@ match_step and physics_floor (the whole game against the physics engine alone, p
 step), sim_speed (simulated seconds per wall-clock second of headless matches),
 frame_render (one match frame drawn offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
-growth over 100 matches in one process.
+growth over 100 matches in one process, music_render (the longest track's synthesis: the wait,
+on a worker thread, between asking for a track the first time and hearing it).
 """
 import json
 import os
@@ -20,6 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "release")
 GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
+MUSIC = os.path.join(BUILD, "bench", "bench_music")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
@@ -29,6 +31,7 @@ TARGETS = {
     "startup_ms": ("<=", 150),
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
+    "music_render_ms": ("<=", 400),
 }
 
 
@@ -48,8 +51,8 @@ def run_with_rusage(cmd):
     return wall, usage.ru_maxrss / 1024.0, out
 
 
-def micro_benchmarks():
-    out = subprocess.run(pinned([BENCH, "--benchmark_format=json", "--benchmark_repetitions=3",
+def micro_benchmarks(program=BENCH, full_names=False):
+    out = subprocess.run(pinned([program, "--benchmark_format=json", "--benchmark_repetitions=3",
                                  "--benchmark_report_aggregates_only=true"]),
                          capture_output=True, text=True, check=True).stdout
     medians = {}
@@ -57,7 +60,8 @@ def micro_benchmarks():
         if b.get("aggregate_name") != "median":
             continue
         unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
-        medians[b["run_name"].split("/")[0]] = b["real_time"] * unit
+        name = b["run_name"] if full_names else b["run_name"].split("/")[0]
+        medians[name] = b["real_time"] * unit
     return medians
 
 
@@ -69,7 +73,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH):
+    for path in (GAME, BENCH, MUSIC):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -78,6 +82,7 @@ def main():
     results["physics_floor_ms"] = round(m["BM_PhysicsFloor"], 4)
     results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
     results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
+    results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)
 
     with tempfile.TemporaryDirectory() as tmp:
         # Simulation speed: a few whole matches, levels where they last.
