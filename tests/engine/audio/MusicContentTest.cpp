@@ -77,6 +77,26 @@ TEST_F(ShippedMusic, EveryTrackIsALongLoopOfMelodyBassAndDrumsInItsKey) {
   }
 }
 
+// A melody note on a beat or half-beat a semitone above a chord or bass tone sounding with it
+// grates (a wrong note written by mistake, or a chord that does not fit the tune); sevenths
+// and ninths are the colour of the music and pass.
+TEST_F(ShippedMusic, NoMelodyNoteGratesAgainstTheHarmonyUnderIt) {
+  auto harmony = [](const std::string& n) { return n == "pad" || n == "keys" || n == "bass" || n == "pluck"; };
+  for (const std::string& n : names) {
+    const MusicScore& s = *lib->Find(n);
+    for (const MusicNote& m : s.notes) {
+      const std::string& mn = s.instruments[m.instrument].name;
+      if ((mn != "lead" && mn != "bell") || std::fmod(m.beat * 2, 1.0) > 1e-6) continue;
+      for (const MusicNote& h : s.notes) {
+        if (!harmony(s.instruments[h.instrument].name) || h.beat > m.beat + 1e-6 || h.beat + h.beats <= m.beat + 1e-6) continue;
+        EXPECT_NE(((m.midi - h.midi) % 12 + 12) % 12, 1)
+            << n << ": bar " << static_cast<int>(m.beat / s.beatsPerBar) + 1 << ", beat " << std::fmod(m.beat, s.beatsPerBar) + 1
+            << ": " << m.midi << " over " << s.instruments[h.instrument].name << " " << h.midi;
+      }
+    }
+  }
+}
+
 TEST_F(ShippedMusic, RenderedTracksSitBelowFullScaleKeepTheirTempoAndWrapWithoutAClick) {
   for (const std::string& n : names) {
     const MusicScore& s = *lib->Find(n);
