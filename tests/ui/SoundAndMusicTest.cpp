@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -150,25 +151,25 @@ TEST_F(SoundAndMusic, AClickVibratesOnlyWhenVibrationIsOnAndSoundsThroughThePaus
 TEST_F(SoundAndMusic, TheMatchSoundsPlayTheirClipsAndTheWhooshesVaryInPitch) {
   Build();
   struct Case {
-    void (C::*play)();
-    AudioSource* C::*source;
-    PlayRandomSound* C::*player;
+    std::function<void()> play;
+    AudioSource* source;
+    PlayRandomSound* player;  // null: played as it stands
     const char* clip;
   };
-  const Case cases[] = {{&C::Play321, &C::sound321, nullptr, "countdown_beep"},
-                        {&C::PlayFight, &C::soundFight, nullptr, "fight_chord"},
-                        {&C::PlayWooshes05, nullptr, &C::wooshes05, "woosh05"},
-                        {&C::PlayWooshes1, nullptr, &C::wooshes1, "woosh1"},
-                        {&C::PlayWooshes2, nullptr, &C::wooshes2, "woosh2"}};
+  auto sourceOf = [](PlayRandomSound* p) { return p->gameObject().GetComponent<AudioSource>(); };
+  const Case cases[] = {{[&] { snd->Play321(); }, snd->sound321, nullptr, "countdown_beep"},
+                        {[&] { snd->PlayFight(); }, snd->soundFight, nullptr, "fight_chord"},
+                        {[&] { snd->PlayWooshes05(); }, sourceOf(snd->wooshes05), snd->wooshes05, "woosh05"},
+                        {[&] { snd->PlayWooshes1(); }, sourceOf(snd->wooshes1), snd->wooshes1, "woosh1"},
+                        {[&] { snd->PlayWooshes2(); }, sourceOf(snd->wooshes2), snd->wooshes2, "woosh2"}};
   for (const Case& c : cases) {
-    (snd->*c.play)();
-    AudioSource* src = c.source ? snd->*c.source : (snd->*c.player)->gameObject().GetComponent<AudioSource>();
-    EXPECT_EQ(src->clip, c.clip);
-    EXPECT_TRUE(src->isPlaying()) << c.clip;
+    c.play();
+    EXPECT_EQ(c.source->clip, c.clip);
+    EXPECT_TRUE(c.source->isPlaying()) << c.clip;
     if (c.player) {
-      EXPECT_EQ((snd->*c.player)->playCount(), 1) << c.clip;
-      EXPECT_NE(src->pitch, 1.0f) << c.clip;
-      EXPECT_NEAR(src->pitch, 1.0f, 0.06f) << c.clip;
+      EXPECT_EQ(c.player->playCount(), 1) << c.clip;
+      EXPECT_NE(c.source->pitch, 1.0f) << c.clip;
+      EXPECT_NEAR(c.source->pitch, 1.0f, 0.06f) << c.clip;
     }
   }
 }
