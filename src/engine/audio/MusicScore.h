@@ -21,6 +21,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/audio/MusicTheory.h"
 #include "engine/audio/SoundRecipe.h"
 
 namespace rb {
@@ -89,16 +90,6 @@ struct MusicScore {
 };
 
 namespace music {
-
-// "A4" -> 69, "C#5" -> 73, "Bb3" -> 58; nullopt for anything else. Octaves -1..9.
-std::optional<int> NoteNumber(std::string_view name);
-double NoteHz(int midi);
-// "Am", "F#", "G7", "Cmaj7", "Dm7", "Esus4", "Bdim", "A5": the pitch classes of the chord,
-// root first; empty when the symbol is not understood.
-std::vector<int> ChordPitchClasses(std::string_view symbol);
-// True when the pitch class belongs to the key's scale (a minor key also takes the raised
-// sixth and seventh of its melodic and harmonic forms).
-bool InKey(const MusicScore& score, int midi);
 
 // The instruments of a JSON object {"instruments": [...]}; bad ones are reported in `error`
 // (the first problem) and the set is refused.

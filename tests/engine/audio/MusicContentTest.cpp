@@ -68,7 +68,7 @@ TEST_F(ShippedMusic, EveryTrackIsALongLoopOfMelodyBassAndDrumsInItsKey) {
       if (in.kind == MusicInstrument::Kind::Drum) { ++drums; continue; }
       if (in.name == "bass") ++bass;
       if (in.name == "lead" || in.name == "bell") ++melody;
-      if (!music::InKey(s, note.midi)) ++outOfKey;
+      if (!music::InKey(s.keyRoot, s.minor, note.midi)) ++outOfKey;
     }
     EXPECT_GT(melody, 50) << n;
     EXPECT_GT(bass, 30) << n;

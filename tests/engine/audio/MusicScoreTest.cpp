@@ -141,14 +141,11 @@ TEST(MusicScore, SectionsBuildOnEachOtherAndTheArrangementOrdersThem) {
 }
 
 TEST(MusicScore, KeysTellTheNotesThatBelong) {
-  MusicScore minor;
-  minor.keyRoot = 9;
-  minor.minor = true;
-  MusicScore major;  // C major
-  for (int m : {69, 71, 72, 74, 76, 77, 79, 78, 80}) EXPECT_TRUE(music::InKey(minor, m)) << m;  // raised 6th, 7th too
-  for (int m : {70, 73, 75}) EXPECT_FALSE(music::InKey(minor, m)) << m;
-  for (int m : {60, 62, 64, 65, 67, 69, 71, 48}) EXPECT_TRUE(music::InKey(major, m)) << m;
-  for (int m : {61, 63, 66, 68, 70}) EXPECT_FALSE(music::InKey(major, m)) << m;
+  // A minor (with its raised 6th and 7th) and C major.
+  for (int m : {69, 71, 72, 74, 76, 77, 79, 78, 80}) EXPECT_TRUE(music::InKey(9, true, m)) << m;
+  for (int m : {70, 73, 75}) EXPECT_FALSE(music::InKey(9, true, m)) << m;
+  for (int m : {60, 62, 64, 65, 67, 69, 71, 48}) EXPECT_TRUE(music::InKey(0, false, m)) << m;
+  for (int m : {61, 63, 66, 68, 70}) EXPECT_FALSE(music::InKey(0, false, m)) << m;
 }
 
 TEST(MusicScore, AuthoringMistakesRefuseTheTrackWithTheReason) {
