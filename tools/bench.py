@@ -7,7 +7,8 @@ step), sim_speed (simulated seconds per wall-clock second of headless matches),
 frame_render (one match frame drawn offscreen at 1280x720), ui_screen (a busy screen of the
 interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
-growth over 100 matches in one process.
+growth over 100 matches in one process, music_render (the longest track's synthesis: the wait,
+on a worker thread, between asking for a track the first time and hearing it).
 """
 import json
 import os
@@ -22,6 +23,7 @@ BUILD = os.path.join(ROOT, "build", "release")
 GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
 UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
+MUSIC = os.path.join(BUILD, "bench", "bench_music")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
@@ -32,6 +34,7 @@ TARGETS = {
     "startup_ms": ("<=", 150),
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
+    "music_render_ms": ("<=", 400),
 }
 
 
@@ -51,8 +54,8 @@ def run_with_rusage(cmd):
     return wall, usage.ru_maxrss / 1024.0, out
 
 
-def micro_benchmarks(bench=BENCH):
-    out = subprocess.run(pinned([bench, "--benchmark_format=json", "--benchmark_repetitions=3",
+def micro_benchmarks(program=BENCH, full_names=False):
+    out = subprocess.run(pinned([program, "--benchmark_format=json", "--benchmark_repetitions=3",
                                  "--benchmark_report_aggregates_only=true"]),
                          capture_output=True, text=True, check=True).stdout
     medians = {}
@@ -60,7 +63,8 @@ def micro_benchmarks(bench=BENCH):
         if b.get("aggregate_name") != "median":
             continue
         unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
-        medians.setdefault(b["run_name"].split("/")[0], b["real_time"] * unit)  # the first arguments listed
+        name = b["run_name"] if full_names else b["run_name"].split("/")[0]
+        medians.setdefault(name, b["real_time"] * unit)  # the first arguments listed
     return medians
 
 
@@ -72,7 +76,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH, UI_BENCH):
+    for path in (GAME, BENCH, UI_BENCH, MUSIC):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -82,6 +86,7 @@ def main():
     results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
     results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
     results["ui_screen_ms"] = round(micro_benchmarks(UI_BENCH)["BM_UiScreen"], 3)
+    results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)
 
     with tempfile.TemporaryDirectory() as tmp:
         # Simulation speed: a few whole matches, levels where they last.

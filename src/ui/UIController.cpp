@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "fight/ServiceCalls.h"
 #include "ui/MatchScreens.h"
+#include "ui/SoundAndMusicController.h"
 #include "ui/Widgets.h"
 
 namespace rb {
@@ -11,6 +12,11 @@ void UIController::SwitchState(UIState s) {
   state = s;
   if (s == UIState::EndGame) {
     if (EndGameUI* end = EndGameUI::gInstance()) end->SShow();
+  }
+  // The in-game screen and the menu start their music as they show.
+  if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) {
+    if (s == UIState::Ingame) snd->PlayInGameMusic();
+    else if (s == UIState::Menu) snd->PlayMenuMusic();
   }
   onStateChanged.Invoke(s);
 }

@@ -38,8 +38,10 @@ float SaneVolume(float volume) {
 
 struct AudioDevice::Clip {
   std::string name;
-  std::vector<float> samples;
+  std::vector<float> samples;  // empty for a silent or unloaded clip
   int sampleRate = 0;
+  double seconds = 0;
+  std::vector<int16_t> ready;  // the device's frames at pitch 1, made elsewhere, until first played
 };
 
 struct AudioDevice::Voice {
@@ -123,15 +125,59 @@ ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, in
   }
   if (bad > 0) log::Warn("audio: clip '{}' had {} samples that were not numbers; silenced them", name, bad);
 
+  const double seconds = static_cast<double>(monoSamples.size()) / sampleRate;
   if (ClipId existing = FindClip(name); existing.IsValid()) {
     Clip& c = clips_[existing.index];
     c.samples = std::move(monoSamples);
     c.sampleRate = sampleRate;
+    c.seconds = seconds;
+    c.ready.clear();
     if (mixer_) mixer_->cache.DropClip(existing.index);
     return existing;
   }
-  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate});
+  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds, {}});
   return {static_cast<int32_t>(clips_.size() - 1)};
+}
+
+ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, int sampleRate,
+                            std::vector<int16_t> readyFrames) {
+  const size_t expected =
+      audio::ResampledFrames(monoSamples.size(), sampleRate, 1.0f, outputRate_) * static_cast<size_t>(outputChannels_);
+  const ClipId id = AddClip(std::move(name), std::move(monoSamples), sampleRate);
+  if (!id.IsValid()) return id;
+  if (readyFrames.size() == expected) {
+    clips_[id.index].ready = std::move(readyFrames);
+  } else {
+    log::Warn("audio: clip '{}' came with {} ready samples for {}; they are made again when played",
+              clips_[id.index].name, readyFrames.size(), expected);
+  }
+  return id;
+}
+
+ClipId AudioDevice::AddSilentClip(std::string name, float seconds) {
+  if (name.empty() || !std::isfinite(seconds) || seconds <= 0) {
+    log::Error("audio: silent clip '{}' of {} s was not added", name, seconds);
+    return {};
+  }
+  ClipId id = FindClip(name);
+  if (!id.IsValid()) {
+    clips_.push_back({std::move(name), {}, kOutputRate, 0, {}});
+    id = {static_cast<int32_t>(clips_.size() - 1)};
+  }
+  UnloadClip(id);
+  clips_[id.index].seconds = seconds;
+  return id;
+}
+
+void AudioDevice::UnloadClip(ClipId clip) {
+  if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return;
+  std::vector<float>().swap(clips_[clip.index].samples);
+  std::vector<int16_t>().swap(clips_[clip.index].ready);
+  if (mixer_) mixer_->cache.DropClip(clip.index);
+}
+
+bool AudioDevice::HasSamples(ClipId clip) const {
+  return clip.IsValid() && static_cast<size_t>(clip.index) < clips_.size() && !clips_[clip.index].samples.empty();
 }
 
 ClipId AudioDevice::FindClip(std::string_view name) const {
@@ -145,11 +191,10 @@ size_t AudioDevice::ClipCount() const { return clips_.size(); }
 
 float AudioDevice::ClipDuration(ClipId clip) const {
   if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return 0.0f;
-  const Clip& c = clips_[clip.index];
-  return static_cast<float>(c.samples.size()) / static_cast<float>(c.sampleRate);
+  return static_cast<float>(clips_[clip.index].seconds);
 }
 
-bool AudioDevice::Held(const Voice& v) const { return paused_ && !v.params.ignorePause; }
+bool AudioDevice::Held(const Voice& v) const { return pausedBy_ != 0 && !v.params.ignorePause; }
 
 bool AudioDevice::ChannelBusy(int slot) const { return mixer_ && Mix_Playing(slot) != 0; }
 
@@ -169,6 +214,10 @@ int AudioDevice::FreeSlot() {
 
 VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
   if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return {};
+  if (mixer_ && clips_[clip.index].samples.empty()) {
+    log::Warn("audio: clip '{}' has no samples to play", clips_[clip.index].name);
+    return {};
+  }
   PlayParams p = params;
   p.pitch = SanePitch(p.pitch);
   p.volume = SaneVolume(p.volume);
@@ -194,8 +243,9 @@ VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
   const VoiceId id{static_cast<uint32_t>(slot), v.generation};
   if (!mixer_) return id;
 
-  const Clip& c = clips_[clip.index];
+  Clip& c = clips_[clip.index];
   v.chunk = mixer_->cache.Acquire(clip.index, pitch, [&] {
+    if (audio::PitchCache::PitchPercent(pitch) == 100 && !c.ready.empty()) return std::move(c.ready);
     return audio::ResampleToS16(c.samples, c.sampleRate, pitch, outputRate_, outputChannels_);
   });
   if (!v.chunk->handle) {
@@ -248,7 +298,9 @@ void AudioDevice::SetVolume(VoiceId voice, float volume) {
   ApplyVolume(static_cast<int>(voice.slot));
 }
 
-float AudioDevice::GainOf(const Voice& v) const { return v.params.volume * groups_.Gain(v.params.group); }
+GroupId AudioDevice::GroupOf(const Voice& v) const { return v.params.group.IsValid() ? v.params.group : defaultGroup_; }
+
+float AudioDevice::GainOf(const Voice& v) const { return v.params.volume * groups_.Gain(GroupOf(v)); }
 
 float AudioDevice::VoiceGain(VoiceId voice) const {
   const Voice* v = Find(voice);
@@ -262,10 +314,12 @@ void AudioDevice::ApplyVolume(int slot) {
   Mix_Volume(slot, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 
-void AudioDevice::PauseAll(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (!mixer_) return;
+void AudioDevice::PauseAll(bool paused, PauseHolder holder) {
+  const bool was = pausedBy_ != 0;
+  if (paused) pausedBy_ |= static_cast<uint8_t>(holder);
+  else pausedBy_ &= static_cast<uint8_t>(~static_cast<uint8_t>(holder));
+  paused = pausedBy_ != 0;
+  if (paused == was || !mixer_) return;
   for (size_t i = 0; i < voices_.size(); ++i) {
     const Voice& v = voices_[i];
     if (!v.active || v.params.ignorePause) continue;
@@ -309,7 +363,14 @@ GroupId AudioDevice::CreateGroup(std::string name, GroupId parent) { return grou
 void AudioDevice::SetGroupDb(GroupId group, float db) {
   if (!groups_.SetDb(group, db) || !mixer_) return;
   for (size_t i = 0; i < voices_.size(); ++i) {
-    if (voices_[i].active && groups_.IsWithin(voices_[i].params.group, group)) ApplyVolume(static_cast<int>(i));
+    if (voices_[i].active && groups_.IsWithin(GroupOf(voices_[i]), group)) ApplyVolume(static_cast<int>(i));
+  }
+}
+
+void AudioDevice::SetDefaultGroup(GroupId group) {
+  defaultGroup_ = group;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (voices_[i].active && !voices_[i].params.group.IsValid()) ApplyVolume(static_cast<int>(i));
   }
 }
 

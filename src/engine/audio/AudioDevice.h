@@ -6,6 +6,7 @@
 // Everything runs on the main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,11 +35,25 @@ class AudioDevice {
   bool IsSilent() const { return silent_; }
   // Frames per second of the output (the device's when open, else kOutputRate).
   int OutputRate() const { return outputRate_; }
+  int OutputChannels() const { return outputChannels_; }
 
   // Adds a mono clip; samples are clamped to ±1 and NaNs become 0 (with a log line). A name
   // that exists already gets the new samples (voices playing the old ones finish them).
   // Empty name, no samples or a bad rate are logged and give an invalid id.
   ClipId AddClip(std::string name, std::vector<float> monoSamples, int sampleRate);
+  // The same, with the clip already converted to the device's frames at pitch 1 (see
+  // OutputRate, OutputChannels; audio::ResampleToS16), made off the main thread so that the
+  // first Play does not convert a long clip in the middle of a frame. Frames of the wrong size
+  // are logged and dropped (the clip is converted when played, as usual).
+  ClipId AddClip(std::string name, std::vector<float> monoSamples, int sampleRate, std::vector<int16_t> readyFrames);
+  // A clip that keeps only its name and length: what a silent device needs of a sound, at no
+  // cost in memory or time. A real device refuses to play it (with a log line).
+  ClipId AddSilentClip(std::string name, float seconds);
+  // Frees a clip's samples; the clip keeps its name and id but plays no more until AddClip
+  // gives it samples again. Voices playing it finish what they have.
+  void UnloadClip(ClipId clip);
+  // False for a silent clip, an unloaded one or an invalid id.
+  bool HasSamples(ClipId clip) const;
   ClipId FindClip(std::string_view name) const;
   // Seconds at pitch 1; 0 for an invalid id.
   float ClipDuration(ClipId clip) const;
@@ -55,8 +70,13 @@ class AudioDevice {
   void SetVolume(VoiceId voice, float volume);
   // The voice's linear gain: its volume times its group chain (0 for a stale id).
   float VoiceGain(VoiceId voice) const;
-  void PauseAll(bool paused);
-  bool IsPaused() const { return paused_; }
+  // Who holds the sound paused: the window (minimised, in the background) and the game (its
+  // pause screen) pause and resume independently, and voices play again only once neither
+  // holds them.
+  enum class PauseHolder : uint8_t { Window = 1, Game = 2 };
+  void PauseAll(bool paused, PauseHolder holder = PauseHolder::Window);
+  bool IsPaused() const { return pausedBy_ != 0; }
+  bool IsPausedBy(PauseHolder holder) const { return (pausedBy_ & static_cast<uint8_t>(holder)) != 0; }
   void StopAll();
   // Advances silent voices by real seconds and frees the voices that ended.
   void Update(float realDt);
@@ -67,6 +87,9 @@ class AudioDevice {
   GroupId FindGroup(std::string_view name) const { return groups_.Find(name); }
   // Takes effect on the voices already playing.
   void SetGroupDb(GroupId group, float db);
+  // The group of every voice played without one (the game's sound effects); invalid: none.
+  void SetDefaultGroup(GroupId group);
+  GroupId DefaultGroup() const { return defaultGroup_; }
   float GetGroupDb(GroupId group) const { return groups_.GetDb(group); }
   const MixerGroups& Groups() const { return groups_; }
 
@@ -85,6 +108,7 @@ class AudioDevice {
   void ApplyVolume(int slot);
   void Finish(int slot);
   bool ChannelBusy(int slot) const;
+  GroupId GroupOf(const Voice& v) const;
   int FreeSlot();
 
   std::vector<Clip> clips_;
@@ -92,7 +116,8 @@ class AudioDevice {
   MixerGroups groups_;
   std::unique_ptr<Mixer> mixer_;
   bool silent_ = true;
-  bool paused_ = false;
+  uint8_t pausedBy_ = 0;  // PauseHolder bits
+  GroupId defaultGroup_;
   int outputRate_ = kOutputRate;
   int outputChannels_ = 2;
   uint32_t nextGeneration_ = 1;

@@ -100,7 +100,10 @@ bool ReadSweep(Reader& r, const json& obj, Sweep& sweep) {
   return true;
 }
 
-bool ReadLayer(const json& j, size_t index, SoundLayer& layer, std::string& error, std::vector<std::string>* warnings) {
+}  // namespace
+
+bool LayerFromJson(const json& j, size_t index, SoundLayer& layer, std::string& error,
+                   std::vector<std::string>* warnings, float minFreq, float maxFreq) {
   Reader r{error, fmt::format("layer {}", index)};
   if (!j.is_object()) return r.Fail("must be an object");
   NoteUnknownKeys(j, {"wave", "freq", "sweep", "volume", "delay", "attack", "decay", "sustain", "release", "length",
@@ -109,7 +112,7 @@ bool ReadLayer(const json& j, size_t index, SoundLayer& layer, std::string& erro
   if (!ReadWave(r, j, layer.wave)) return false;
   const bool noise = layer.wave == Wave::Noise;
   if (noise) layer.freqFrom = layer.freqTo = 0.0f;
-  if (!r.Range(j, "freq", layer.freqFrom, layer.freqTo, noise ? 0.0f : 1.0f, kMaxHz)) return false;
+  if (!r.Range(j, "freq", layer.freqFrom, layer.freqTo, noise ? 0.0f : minFreq, maxFreq)) return false;
   if (!ReadSweep(r, j, layer.sweep)) return false;
   if (!r.Number(j, "volume", layer.volume, 0.0f, 4.0f)) return false;
   if (!r.Number(j, "delay", layer.delay, 0.0f, kMaxSeconds)) return false;
@@ -134,8 +137,6 @@ bool ReadLayer(const json& j, size_t index, SoundLayer& layer, std::string& erro
   }
   return true;
 }
-
-}  // namespace
 
 std::optional<SoundRecipe> RecipeFromJson(const json& j, std::string& error, std::vector<std::string>* warnings) {
   error.clear();
@@ -183,7 +184,7 @@ std::optional<SoundRecipe> RecipeFromJson(const json& j, std::string& error, std
   }
   for (size_t i = 0; i < layers->size(); ++i) {
     SoundLayer layer;
-    if (!ReadLayer((*layers)[i], i, layer, error, warnings)) return std::nullopt;
+    if (!LayerFromJson((*layers)[i], i, layer, error, warnings)) return std::nullopt;
     if (layer.delay >= recipe.duration && warnings) {
       warnings->push_back(fmt::format("layer {}: starts at {} s, after the sound has ended", i, layer.delay));
     }

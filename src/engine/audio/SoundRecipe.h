@@ -57,6 +57,11 @@ struct SoundRecipe {
 std::optional<SoundRecipe> RecipeFromJson(const nlohmann::json& j, std::string& error,
                                           std::vector<std::string>* warnings = nullptr);
 
+// One layer from JSON with its frequencies in [minFreq, maxFreq] (noise from 0); false with
+// `error` set when it cannot be used. The music's instruments write ratios to the note there.
+bool LayerFromJson(const nlohmann::json& j, size_t index, SoundLayer& layer, std::string& error,
+                   std::vector<std::string>* warnings = nullptr, float minFreq = 1.0f, float maxFreq = 20000.0f);
+
 // Recipes from a JSON text holding one recipe or a list of them. Bad recipes are logged
 // with `source` and their index and skipped; so is a text that is not JSON.
 std::vector<SoundRecipe> ParseRecipes(std::string_view jsonText, std::string_view source);

@@ -1,16 +1,35 @@
 #include "engine/audio/SoundSet.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "core/Log.h"
 #include "engine/audio/Synth.h"
 
 namespace rb {
 
+namespace {
+constexpr size_t kSynthThreads = 4;
+}  // namespace
+
 int AddRecipeClips(AudioDevice& device, const std::vector<SoundRecipe>& recipes, int sampleRate) {
+  // The recipes do not depend on each other: a few threads share them out, and the clips are
+  // added in the recipes' order once all are made (the start waits for the slowest share
+  // rather than for the sum).
+  std::vector<std::vector<float>> made(recipes.size());
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kSynthThreads);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < recipes.size(); i = next++) made[i] = Synthesize(recipes[i], sampleRate);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < std::min(threads, recipes.size()); ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
   int added = 0;
-  for (const SoundRecipe& r : recipes) {
-    if (device.AddClip(r.name, Synthesize(r, sampleRate), sampleRate).IsValid()) ++added;
+  for (size_t i = 0; i < recipes.size(); ++i) {
+    if (device.AddClip(recipes[i].name, std::move(made[i]), sampleRate).IsValid()) ++added;
   }
   return added;
 }
@@ -18,14 +37,11 @@ int AddRecipeClips(AudioDevice& device, const std::vector<SoundRecipe>& recipes,
 int LoadSoundSet(AudioDevice& device, const std::string& folder) {
   std::vector<SoundRecipe> recipes = LoadRecipes(folder);
   if (device.IsSilent()) {
-    // Nothing will be heard: the clips keep their names and lengths, and the start does not
-    // wait for the synthesizer.
+    // Nothing will be heard: the clips keep their names and lengths only, and the start waits
+    // neither for the synthesizer nor for megabytes of zeros.
     int added = 0;
     for (const SoundRecipe& r : recipes) {
-      const size_t n = static_cast<size_t>(std::max(0.0f, r.duration) * AudioDevice::kOutputRate);
-      if (device.AddClip(r.name, std::vector<float>(std::max<size_t>(n, 1), 0.0f), AudioDevice::kOutputRate).IsValid()) {
-        ++added;
-      }
+      if (device.AddSilentClip(r.name, std::max(r.duration, 1.0f / AudioDevice::kOutputRate)).IsValid()) ++added;
     }
     log::Info("sounds: {} silent clips from {}", added, folder);
     return added;

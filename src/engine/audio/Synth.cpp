@@ -110,8 +110,10 @@ void RenderLayer(const SoundLayer& layer, size_t index, const SoundRecipe& recip
     switch (layer.wave) {
       case Wave::Sine: s = std::sin(kTwoPi * phase); break;
       case Wave::Square:
+        // Centred on zero: a narrow pulse would otherwise carry an offset that thumps as the
+        // envelope moves it (and wastes headroom).
         s = (phase < layer.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
-            PolyBlep(std::fmod(phase + 1.0f - layer.duty, 1.0f), dt);
+            PolyBlep(std::fmod(phase + 1.0f - layer.duty, 1.0f), dt) - (2.0f * layer.duty - 1.0f);
         break;
       case Wave::Saw: s = 2.0f * phase - 1.0f - PolyBlep(phase, dt); break;
       case Wave::Triangle: s = 1.0f - 4.0f * std::fabs(std::fmod(phase + 0.25f, 1.0f) - 0.5f); break;

@@ -57,6 +57,7 @@ bool Application::Init() {
   int sprites = sprites_.LoadFolder(content + "/sprites");
   int sounds = LoadSoundSet(audio_, content + "/sounds");
   log::Info("Loaded {} sprites and {} sounds from {}", sprites, sounds, content);
+  music_.SetFolder(content + "/music");  // read when first played, never at start-up
   input_.SetWindowSize(render_->Width(), render_->Height());
   input_.onQuit.Add([this] { quit_ = true; });
   input_.onResize.Add([this](int w, int h) {
@@ -64,10 +65,11 @@ bool Application::Init() {
   });
   input_.onMinimizedChanged.Add([this](bool minimized) {
     paused_ = minimized;
-    audio_.PauseAll(minimized);
+    audio_.PauseAll(minimized, AudioDevice::PauseHolder::Window);
   });
   Services& s = Services::Get();
   s.audio = &audio_;
+  s.music = &music_;
   s.input = &input_;
   s.sprites = &sprites_;
   s.render = render_.get();

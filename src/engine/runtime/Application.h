@@ -9,6 +9,7 @@
 
 #include "core/Event.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MusicLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteLibrary.h"
@@ -45,6 +46,7 @@ class Application {
   World& world() { return *world_; }
   Input& input() { return input_; }
   AudioDevice& audio() { return audio_; }
+  MusicLibrary& music() { return music_; }
   SpriteLibrary& sprites() { return sprites_; }
   RenderDevice* render() { return render_.get(); }
   const AppConfig& config() const { return config_; }
@@ -71,6 +73,7 @@ class Application {
   std::unique_ptr<World> world_;
   Input input_;
   AudioDevice audio_;
+  MusicLibrary music_{audio_};  // after the device, so it goes first
   SpriteLibrary sprites_;
   std::unique_ptr<RenderDevice> render_;
   bool quit_ = false;

@@ -6,12 +6,14 @@
 namespace rb {
 
 class AudioDevice;
+class MusicLibrary;
 class Input;
 class SpriteLibrary;
 class RenderDevice;
 
 struct Services {
   AudioDevice* audio = nullptr;
+  MusicLibrary* music = nullptr;  // the tracks, synthesized when first played
   Input* input = nullptr;
   SpriteLibrary* sprites = nullptr;
   RenderDevice* render = nullptr;  // null when nothing is drawn

@@ -112,6 +112,52 @@ TEST_F(SilentDevice, GroupLevelsReachPlayingVoicesAtOnce) {
   EXPECT_FLOAT_EQ(device.GetGroupDb(effects), -80);
 }
 
+TEST_F(SilentDevice, WindowAndGamePauseHoldVoicesIndependently) {
+  const VoiceId v = device.Play(halfSecond);
+  device.PauseAll(true, AudioDevice::PauseHolder::Game);
+  device.PauseAll(true, AudioDevice::PauseHolder::Window);  // minimised during the pause menu
+  device.PauseAll(false, AudioDevice::PauseHolder::Window);  // back: the game still holds it
+  EXPECT_TRUE(device.IsPausedBy(AudioDevice::PauseHolder::Game));
+  EXPECT_FALSE(device.IsPausedBy(AudioDevice::PauseHolder::Window));
+  for (int f = 0; f < 100; ++f) device.Update(kFrame);
+  EXPECT_TRUE(device.IsPlaying(v));
+  device.PauseAll(false, AudioDevice::PauseHolder::Game);
+  EXPECT_FALSE(device.IsPaused());
+  EXPECT_EQ(FramesUntilDone(v), 30);
+}
+
+TEST_F(SilentDevice, VoicesWithoutAGroupTakeTheDefaultOne) {
+  const GroupId sound = device.CreateGroup("sound");
+  const GroupId music = device.CreateGroup("music");
+  const VoiceId effect = device.Play(halfSecond, {.volume = 0.5f});
+  const VoiceId song = device.Play(halfSecond, {.group = music});
+  device.SetDefaultGroup(sound);
+  device.SetGroupDb(sound, -6.0206f);
+  EXPECT_NEAR(device.VoiceGain(effect), 0.25f, 1e-4f);
+  EXPECT_FLOAT_EQ(device.VoiceGain(song), 1.0f);
+  EXPECT_NEAR(device.VoiceGain(device.Play(halfSecond)), 0.5f, 1e-4f);
+}
+
+TEST_F(SilentDevice, SilentClipsKeepTheirLengthAndUnloadedClipsTheirName) {
+  log::Capture cap;
+  const ClipId song = device.AddSilentClip("song", 40.0f);
+  EXPECT_FLOAT_EQ(device.ClipDuration(song), 40.0f);
+  EXPECT_FALSE(device.HasSamples(song));
+  const VoiceId v = device.Play(song);
+  for (int f = 0; f < 60; ++f) device.Update(kFrame);
+  EXPECT_TRUE(device.IsPlaying(v));
+  EXPECT_FALSE(device.AddSilentClip("never", 0).IsValid());
+  EXPECT_FALSE(device.AddSilentClip("", 1).IsValid());
+
+  EXPECT_TRUE(device.HasSamples(halfSecond));
+  device.UnloadClip(halfSecond);
+  EXPECT_FALSE(device.HasSamples(halfSecond));
+  EXPECT_EQ(device.FindClip("half"), halfSecond);
+  EXPECT_EQ(device.AddClip("half", std::vector<float>(100, 0.1f), 22050), halfSecond);
+  EXPECT_TRUE(device.HasSamples(halfSecond));
+  device.UnloadClip(ClipId{77});  // ignored
+}
+
 TEST_F(SilentDevice, StopAllStopsEveryVoiceAndTheVoiceCountIsCapped) {
   log::Capture cap;
   int started = 0;
@@ -190,6 +236,12 @@ TEST_F(DummyDriverDevice, DrivesSdlMixerChannels) {
 
   {
     log::Capture cap;
+    EXPECT_FALSE(device.Play(device.AddSilentClip("placeholder", 1.0f)).IsValid()) << "nothing to send to the card";
+    EXPECT_TRUE(cap.Contains("has no samples"));
+  }
+
+  {
+    log::Capture cap;
     AudioDevice second;
     EXPECT_FALSE(second.Open(false));
     EXPECT_TRUE(cap.Contains("already owns the mixer"));
@@ -197,6 +249,22 @@ TEST_F(DummyDriverDevice, DrivesSdlMixerChannels) {
   device.Close();
   EXPECT_TRUE(device.IsSilent());
   EXPECT_TRUE(device.Open(false)) << "the mixer is free again after Close";
+}
+
+TEST_F(DummyDriverDevice, FramesMadeOffTheMainThreadAreUsedByTheFirstPlay) {
+  AudioDevice device;
+  ASSERT_TRUE(device.Open(false));
+  const std::vector<float> mono(1000, 0.5f);
+  const size_t frames = 1000u * static_cast<size_t>(device.OutputChannels()) * 44100u / static_cast<size_t>(device.OutputRate());
+  std::vector<int16_t> ready(frames, 123);
+  const ClipId clip = device.AddClip("song", mono, 44100, ready);
+  EXPECT_TRUE(device.IsPlaying(device.Play(clip)));
+  EXPECT_EQ(device.CachedChunkBytes(), frames * sizeof(int16_t));
+
+  log::Capture cap;
+  const ClipId odd = device.AddClip("odd", mono, 44100, std::vector<int16_t>(7, 0));
+  EXPECT_TRUE(cap.Contains("came with 7 ready samples"));
+  EXPECT_TRUE(device.IsPlaying(device.Play(odd))) << "converted when played instead";
 }
 
 TEST_F(DummyDriverDevice, FinishedChannelsAreCollectedByUpdate) {

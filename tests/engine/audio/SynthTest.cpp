@@ -147,5 +147,16 @@ TEST(ShippedSounds, AllNamedSoundsExistAndAreSane) {
   }
 }
 
+TEST(Synth, NarrowPulsesAreCentredOnZero) {
+  for (float duty : {0.1f, 0.25f, 0.5f, 0.8f}) {
+    SoundRecipe r = Tone(Wave::Square, 220, 220, Sweep::Linear, 0.5f);
+    r.layers[0].duty = duty;
+    const std::vector<float> s = Synthesize(r, kRate);
+    double sum = 0;
+    for (float v : s) sum += v;
+    EXPECT_NEAR(sum / static_cast<double>(s.size()), 0.0, 0.01) << duty;
+  }
+}
+
 }  // namespace
 }  // namespace rb
