@@ -18,6 +18,7 @@
 #include "stickman/CharacterInformation.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/MixerSoundGroup.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
 #include "weapons/BulletManager.h"
@@ -61,6 +62,9 @@ void Build(World& w) {
   ui.AddComponent<UIController>();
 
   GameObject& show = w.CreateObject("MenuVisual");
+  // Everything the show plays goes to its own sound group, which the menu turns down.
+  show.AddComponent<MixerSoundGroup>().mixer = "MenuVisual";
+  show.AddComponent<CheckMixerSoundGroup>();
   auto& fight = controllers.AddComponent<MenuVisualEffectController>();
   fight.visualObject = &show;
   fight.demoMap = BuildShowArena(w, show.transform());

@@ -15,6 +15,8 @@
 #include "stickman/AIController.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
+#include "ui/MixerSoundGroup.h"
+#include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponFactory.h"
@@ -92,6 +94,10 @@ void MenuVisualEffectController::ShowVisualMenu(bool start) {
     }
   }
   if (WeatherSelector* weather = WeatherSelector::gInstance()) weather->SetRandomWeather();
+  // The new weapons' sounds join the show's sound group.
+  if (visualObject) {
+    if (auto* route = visualObject->GetComponent<CheckMixerSoundGroup>()) route->Route();
+  }
   running_ = true;
 }
 
@@ -106,6 +112,16 @@ void MenuVisualEffectController::HideMenuVisual() {
   if (Map* m = demoMap.Get()) m->FreezePlatform();
   if (visualObject) visualObject->SetActive(false);
   running_ = false;
+}
+
+void MenuVisualEffectController::OnFrame() {
+  const double now = world().time().realtimeSinceStartup();
+  if (lastTimeCheck_ >= 0 && now - lastTimeCheck_ < 1) return;
+  lastTimeCheck_ = now;
+  // The show sounds quieter while another panel covers the menu.
+  if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) {
+    snd->SetMenuVisualGroup(CanPlaySound() ? 0.3f : 0.1f);
+  }
 }
 
 bool MenuVisualEffectController::CanPlaySound() const {

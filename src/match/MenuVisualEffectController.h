@@ -42,12 +42,14 @@ class MenuVisualEffectController : public Singleton<MenuVisualEffectController> 
  protected:
   void OnCreate() override;
   void OnStart() override;
+  void OnFrame() override;
   void OnDestroyed() override;
 
  private:
   void DestroyWeapons();
   uint64_t settingListener_ = 0;
   bool running_ = false;
+  double lastTimeCheck_ = -1;  // real time of the last sound check
 };
 
 }  // namespace rb

@@ -7,7 +7,9 @@
 
 namespace rb {
 
-void CheckMixerSoundGroup::OnStart() {
+void CheckMixerSoundGroup::OnStart() { Route(); }
+
+void CheckMixerSoundGroup::Route() {
   const MixerSoundGroup* group = gameObject().GetComponentInParent<MixerSoundGroup>();
   if (!group) return;
   std::vector<AudioSource*> sources;

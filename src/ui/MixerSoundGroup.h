@@ -17,7 +17,9 @@ class MixerSoundGroup : public Component {
 
 class CheckMixerSoundGroup : public Component {
  public:
-  // How many sound players it routed when it ran (for checks).
+  // Routes again, for sound players that joined since (the menu fight's new weapons).
+  void Route();
+  // How many sound players it routed the last time (for checks).
   int routed() const { return routed_; }
 
  protected:
