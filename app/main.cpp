@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
     app.world().scenes().Register("Menu", [](World& w) { menuscene::Build(w); });
     app.world().scenes().LoadScene("Menu");
     app.StepFrame(1.0f / 60.0f, false);
-    if (UIController* ui = UIController::gInstance()) ui->SwitchState(UIState::Menu);
+    if (UIController* ui = UIController::gInstance()) ui->SwitchState(GameUIState::Menu);
     if (MenuVisualEffectController* show = MenuVisualEffectController::gInstance()) show->CheckShowMenuVisual(true);
     return app.Run();
   }

@@ -55,9 +55,9 @@ struct Fight {
     for (int i = 0; i < 10 * 60; ++i) Frame(false);
   }
   void Frame(bool draw) {
-    if (auto* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
-    if (auto* rev = RevivalUI_Rewarded::gInstance(); rev && rev->isShowing) rev->ClickWatchVideo();
-    if (auto* end = EndGameUI::gInstance(); end && end->isShowing) end->ClickContinue();
+    if (auto* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->IsShow) pre->ClickFight();
+    if (auto* rev = RevivalUI_Rewarded::gInstance(); rev && rev->IsShow) rev->ClickWatchVideo();
+    if (auto* end = EndGameUI::gInstance(); end && end->IsShow) end->ClickContinue();
     // The player takes no harm, so the fight goes on as long as the benchmark runs.
     if (CharacterInformation* me = match->mainPlayer(); me && me->characterHealth) me->characterHealth->CanTakeDamage = false;
     app->StepFrame(kDt, draw);

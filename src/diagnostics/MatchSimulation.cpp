@@ -417,14 +417,14 @@ int Run(Application& app, const Options& opt) {
       auto* pre = ChooseWeaponPregameUI::gInstance();
       auto* rev = RevivalUI_Rewarded::gInstance();
       auto* endScreen = EndGameUI::gInstance();
-      const bool holding = (opt.holdScreen == "pregame" && pre && pre->isShowing) ||
-                           (opt.holdScreen == "revival" && rev && rev->isShowing) ||
-                           (opt.holdScreen == "end" && endScreen && endScreen->isShowing);
+      const bool holding = (opt.holdScreen == "pregame" && pre && pre->IsShow) ||
+                           (opt.holdScreen == "revival" && rev && rev->IsShow) ||
+                           (opt.holdScreen == "end" && endScreen && endScreen->IsShow);
       heldFrames = holding ? heldFrames + 1 : 0;
       // Long enough for the screen's entrance to have finished.
       const bool heldLongEnough = heldFrames >= 45;
-      if (pre && pre->isShowing && !holding) pre->ClickFight();
-      if (rev && rev->isShowing && !holding) {
+      if (pre && pre->IsShow && !holding) pre->ClickFight();
+      if (rev && rev->IsShow && !holding) {
         if (opt.acceptRevival && !revivalTaken) {
           revivalTaken = true;
           rev->ClickWatchVideo();
@@ -461,7 +461,7 @@ int Run(Application& app, const Options& opt) {
           if (posed) rec.uprightGroundTime += dt;
         }
       }
-      if (auto* end = EndGameUI::gInstance(); end && end->isShowing) {
+      if (auto* end = EndGameUI::gInstance(); end && end->IsShow) {
         ended = true;
         // A picture at a given frame keeps the end screen on until then.
         if (opt.stopAfterFrames < 0) break;
@@ -524,7 +524,7 @@ int Run(Application& app, const Options& opt) {
       return 0;
     }
     pilot.Release();
-    if (auto* end = EndGameUI::gInstance(); end && end->isShowing) end->HHide();
+    if (auto* end = EndGameUI::gInstance(); end && end->IsShow) end->HHide();
     q->DestroyGame();
     app.StepFrame(dt, false);
     records.push_back(rec);

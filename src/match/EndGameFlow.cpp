@@ -21,7 +21,7 @@ Credited gCredited;
 const Credited& LastCredited() { return gCredited; }
 
 void Wire(EndGameUI& screen) {
-  screen.onShow = [](EndGameUI& e) {
+  screen.creditRewards = [](EndGameUI& e) {
     GameManager* gm = GameManager::gInstance();
     gCredited = {};
     if (!gm) return;

@@ -15,6 +15,7 @@
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
 #include "ui/HideButtonIngame.h"
+#include "ui/InGameUI.h"
 #include "ui/MatchScreens.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
@@ -47,10 +48,13 @@ void Build(World& w) {
   controllers.AddComponent<SoundAndMusicController>();
 
   GameObject& ui = w.CreateObject("UI");
-  ui.AddComponent<UIController>();
+  auto& machine = ui.AddComponent<UIController>();
   ui.AddComponent<ChooseWeaponPregameUI>();
   ui.AddComponent<RevivalUI_Rewarded>();
-  endgame::Wire(ui.AddComponent<EndGameUI>());
+  auto& end = ui.AddComponent<EndGameUI>();
+  endgame::Wire(end);
+  machine.endGameUI = &end;
+  machine.inGameUI = &ui.AddComponent<InGameUI>();
   ui.AddComponent<IngameHud>().order = 0;
   ui.AddComponent<GameControls>().order = 2;
   ui.AddComponent<HideButtonIngame>();

@@ -57,7 +57,7 @@ void MenuVisualEffectController::DestroyWeapons() {
 
 void MenuVisualEffectController::ShowVisualMenu(bool start) {
   UIController* ui = UIController::gInstance();
-  if (!ui || ui->state != UIState::Menu) return;
+  if (!ui || ui->GetCurrentState() != GameUIState::Menu) return;
   if (visualObject) visualObject->SetActive(true);
   DestroyWeapons();
   if (Map* m = demoMap.Get()) m->UnfreezePlatform();

@@ -23,6 +23,7 @@
 #include "stickman/InputController.h"
 #include "ui/MatchScreens.h"
 #include "ui/SoundAndMusicController.h"
+#include "ui/InGameUI.h"
 #include "ui/UIController.h"
 #include "weapons/Spawners.h"
 #include "weapons/WeaponBase.h"
@@ -76,6 +77,11 @@ void QuickModeController::OnDestroyed() {
 }
 
 void QuickModeController::ResetTime() { NormalTime(world()); }
+
+InGameUI* QuickModeController::Hud() {
+  UIController* ui = UIController::gInstance();
+  return ui ? ui->inGameUI : nullptr;
+}
 
 CharacterInformation* QuickModeController::mainPlayer() const { return players[0].Get(); }
 
@@ -139,12 +145,11 @@ void QuickModeController::CreateGame() {
   waves_ = 0;
   revivals_ = 0;
   UIController* ui = UIController::gInstance();
-  if (ui) ui->SetTarget(0, true);
+  InGameUI* hud = ui ? ui->inGameUI : nullptr;
+  if (hud) hud->SetProgressBar(0, true);
   missions::RandomInGameMission();
-  if (ui) {
-    ui->SetLevel(level);
-    ui->SwitchState(UIState::Ingame);
-  }
+  if (hud) hud->SetLevel(level);
+  if (ui) ui->SwitchState(GameUIState::InGame);
   GameController* gc = GameController::gInstance();
   currentPlayingMap = gc ? gc->SpawnRandomMap() : nullptr;
   if (WeatherSelector* ws = WeatherSelector::gInstance()) ws->SetRandomWeather();
@@ -264,18 +269,17 @@ void QuickModeController::SetPlayersHealth() {
 }
 
 Routine QuickModeController::Count321() {
-  UIController* ui = UIController::gInstance();
   SoundAndMusicController* snd = SoundAndMusicController::gInstance();
   const char* texts[] = {"3", "2", "1"};
   for (const char* t : texts) {
-    if (ui) ui->ShowTime(t);
+    if (InGameUI* hud = Hud()) hud->ShowTime(t);
     if (snd) snd->Play321();
     co_await WaitSeconds(0.4f);
   }
-  if (ui) ui->ShowTime("Fight!");
+  if (InGameUI* hud = Hud()) hud->ShowTime("Fight!");
   if (snd) snd->PlayFight();
   co_await WaitSeconds(0.4f);
-  if (ui) ui->ShowTime("");
+  if (InGameUI* hud = Hud()) hud->ShowTime("");
   StartGame();
 }
 
@@ -370,7 +374,7 @@ void QuickModeController::OnStickmanDie(CharacterInformation* caller, CharacterI
     return;
   }
   currentPoint += (attacker && attacker == me) ? 100 : 40;
-  if (UIController* ui = UIController::gInstance()) ui->SetTarget(progressPoint(), false);
+  if (InGameUI* hud = Hud()) hud->SetProgressBar(progressPoint(), false);
   if (AliveEnemies() > 0) return;
   if (isShowRevival) {
     isShowRevival = false;
@@ -391,9 +395,8 @@ Routine QuickModeController::NextWave() {
   World& w = world();
   if (InputController* in = InputController::gInstance()) in->HideController(false);
   StopSpawner();
-  UIController* ui = UIController::gInstance();
   int pick = Random::Global().Range(0, static_cast<int>(std::size(kEndWaveTexts)));
-  if (ui) ui->ShowTime(kEndWaveTexts[pick]);
+  if (InGameUI* hud = Hud()) hud->ShowTime(kEndWaveTexts[pick]);
   SlowMotion(w);
   co_await WaitRealSeconds(1.0f);
 
@@ -438,7 +441,7 @@ Routine QuickModeController::NextWave() {
     TweenLocalPosition(w, *c->tweener, GetPlayerSpawnPosition(i) + stillToSlide - mainLocal, 0.6f);
   }
   co_await WaitSeconds(0.8f);
-  if (ui) ui->ShowTime("");
+  if (InGameUI* hud = Hud()) hud->ShowTime("");
   CreateWave();
 }
 
@@ -521,7 +524,7 @@ Routine QuickModeController::ShowEndGame() {
   if (InputController* in = InputController::gInstance()) in->HideController(false);
   StopSpawner();
   service::ShowInterstitial("endgame", [] {
-    if (UIController* ui = UIController::gInstance()) ui->SwitchState(UIState::EndGame);
+    if (UIController* ui = UIController::gInstance()) ui->SwitchState(GameUIState::EndGame);
   });
 }
 

@@ -16,6 +16,7 @@
 namespace rb {
 
 class CharacterInformation;
+class InGameUI;
 class Map;
 
 // While it lives the match is the fight's MatchContext.
@@ -95,6 +96,8 @@ class QuickModeController : public Singleton<QuickModeController>, public MatchC
   Routine ShowEndGame();
   void SpawnStartingWeapon(CharacterInformation* holder, int templateId, int level);
   void ResetTime();
+  // The heads-up display of the match, if the scene has one.
+  static InGameUI* Hud();
 
   int waves_ = 0;
   int revivals_ = 0;

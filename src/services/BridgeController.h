@@ -11,6 +11,7 @@
 //   country      the player's country                                    CountryLookup.h
 //   events       the analytics events the game sends                     AnalyticsEvents.h
 //   community    rating, sharing, community and store pages              CommunityLinks.h
+//   native       the native advertisement panel the screens ask for      NativeAdPanel.h
 //
 // A caller reaches the part it needs: BridgeController::gInstance()->pacing.ShowRewarded(...).
 #pragma once
@@ -28,6 +29,7 @@
 #include "services/CountryLookup.h"
 #include "services/GatewayConfig.h"
 #include "services/GatewayHooks.h"
+#include "services/NativeAdPanel.h"
 #include "services/VersionGate.h"
 
 namespace rb {
@@ -58,6 +60,7 @@ class BridgeController : public Singleton<BridgeController> {
   CountryLookup country{alive_};
   AnalyticsEvents events{[this] { return Analytics(); }};
   CommunityLinks community;
+  NativeAdPanel native;
 
   // After the first handled remote-configuration fetch: initialises the advertising
   // adapter (once), makes the connection-error screen when a connection is required, and

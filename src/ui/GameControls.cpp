@@ -138,7 +138,7 @@ bool GameControls::visible() const {
   InputController* ic = InputController::gInstance();
   if (!ic || !ic->IsControlShowing()) return false;
   UIController* ui = UIController::gInstance();
-  return !ui || ui->state == UIState::Ingame;
+  return !ui || ui->GetCurrentState() == GameUIState::InGame;
 }
 
 void GameControls::OnFrame() {

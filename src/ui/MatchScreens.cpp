@@ -12,17 +12,18 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/ProgressBar.h"
+#include "ui/UIController.h"
 
 namespace rb {
 
 void ChooseWeaponPregameUI::SShow(std::function<void()> onHide) {
-  isShowing = true;
   onHide_ = std::move(onHide);
+  PopupUI::SShow();
 }
 
 void ChooseWeaponPregameUI::HHide() {
-  if (!isShowing) return;
-  isShowing = false;
+  if (!IsShow) return;
+  PopupUI::HHide();
   auto cb = std::move(onHide_);
   onHide_ = nullptr;
   if (cb) cb();
@@ -31,14 +32,14 @@ void ChooseWeaponPregameUI::HHide() {
 void ChooseWeaponPregameUI::ClickFight() { HHide(); }
 
 void RevivalUI_Rewarded::SShow(std::function<void(bool)> onHide) {
-  isShowing = true;
   timeLeft = countdown;
   onHide_ = std::move(onHide);
+  PopupUI::SShow();
 }
 
 void RevivalUI_Rewarded::Close(bool revived) {
-  if (!isShowing) return;
-  isShowing = false;
+  if (!IsShow) return;
+  PopupUI::HHide();
   auto cb = std::move(onHide_);
   onHide_ = nullptr;
   if (cb) cb(revived);
@@ -49,21 +50,25 @@ void RevivalUI_Rewarded::ClickWatchVideo() { Close(true); }
 void RevivalUI_Rewarded::ClickNoThanks() { Close(false); }
 
 void RevivalUI_Rewarded::OnFrame() {
-  if (!isShowing) return;
+  if (!IsShow) return;
   timeLeft -= world().time().unscaledDeltaTime();
   if (timeLeft <= 0) Close(false);
 }
 
-void EndGameUI::SShow() {
-  isShowing = true;
-  videoTaken = false;
-  if (onShow) onShow(*this);
+EndGameUI* EndGameUI::gInstance() {
+  UIController* ui = UIController::gInstance();
+  return ui ? dynamic_cast<EndGameUI*>(ui->endGameUI) : nullptr;
 }
 
-void EndGameUI::HHide() { isShowing = false; }
+void EndGameUI::SShow() {
+  if (IsShow) return;
+  videoTaken = false;
+  GameUI::SShow();
+  if (creditRewards) creditRewards(*this);
+}
 
 void EndGameUI::ClickWatchVideo() {
-  if (!isShowing || videoTaken) return;
+  if (!IsShow || videoTaken) return;
   videoTaken = true;
   if (onVideoWatched) onVideoWatched(*this);
 }
@@ -197,18 +202,18 @@ void MatchScreensOverlay::OnFrame() {
 
 void MatchScreensOverlay::Refresh() {
   const ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance();
-  Sync(*pregame_, pre && pre->isShowing);
+  Sync(*pregame_, pre && pre->IsShow);
 
   const RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance();
-  if (rev && rev->isShowing) {
+  if (rev && rev->IsShow) {
     // Whole seconds rounded up, so the last second reads 1, not 0, while it can still be taken.
     count_->text = FormatNumber(std::ceil(std::max(0.0f, rev->timeLeft)), "0");
     timer_->SetValue(rev->countdown > 0 ? rev->timeLeft / rev->countdown : 0, !revival_->IsShown());
   }
-  Sync(*revival_, rev && rev->isShowing);
+  Sync(*revival_, rev && rev->IsShow);
 
   const EndGameUI* end = EndGameUI::gInstance();
-  if (end && end->isShowing) {
+  if (end && end->IsShow) {
     if (!endgame_->IsShown()) {
       // Just opened: the title, and the rewards counting up from nothing.
       title_->text = end->won ? "VICTORY" : "DEFEATED";
@@ -221,7 +226,7 @@ void MatchScreensOverlay::Refresh() {
     video_->SetText(end->videoTaken ? "TAKEN" : "x5 VIDEO");
     video_->enabled = !end->videoTaken;
   }
-  Sync(*endgame_, end && end->isShowing);
+  Sync(*endgame_, end && end->IsShow);
 }
 
 }  // namespace rb

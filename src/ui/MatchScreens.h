@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/scene/Singleton.h"
+#include "ui/GameUI.h"
 #include "engine/ui/UiOverlay.h"
 
 namespace rb {
@@ -24,25 +25,30 @@ class Popup;
 class ProgressBar;
 }  // namespace gui
 
-class ChooseWeaponPregameUI : public Singleton<ChooseWeaponPregameUI> {
+// The weapon choice before a match: Fight closes it and the match goes on.
+class ChooseWeaponPregameUI : public PopupUI<ChooseWeaponPregameUI> {
  public:
-  bool isShowing = false;
+  ChooseWeaponPregameUI() { popupState = GameUIState::PreGame; }
+  // Shows it; `onHide` runs once it closes.
   void SShow(std::function<void()> onHide);
-  void HHide();
+  void SShow() override { PopupUI::SShow(); }
+  void HHide() override;
   void ClickFight();
 
  private:
   std::function<void()> onHide_;
 };
 
-class RevivalUI_Rewarded : public Singleton<RevivalUI_Rewarded> {
+// The paid revival offer when the player's stickman dies.
+class RevivalUI_Rewarded : public PopupUI<RevivalUI_Rewarded> {
  public:
-  bool isShowing = false;
+  RevivalUI_Rewarded() { popupState = GameUIState::Revival; }
   float countdown = 5;  // seconds to decide
   float timeLeft = 0;
   // b: revive the player (true) or not.
   void SShow(std::function<void(bool)> onHide);
-  void HHide();  // closes with "revived"
+  void SShow() override { PopupUI::SShow(); }
+  void HHide() override;  // closes with "revived"
   void ClickWatchVideo();
   void ClickNoThanks();
 
@@ -54,21 +60,22 @@ class RevivalUI_Rewarded : public Singleton<RevivalUI_Rewarded> {
   std::function<void(bool)> onHide_;
 };
 
-class EndGameUI : public Singleton<EndGameUI> {
+// The end of a match: what it paid, the video bonus, Continue and Home.
+class EndGameUI : public GameUI {
  public:
-  bool isShowing = false;
+  // The state machine's end screen, or null.
+  static EndGameUI* gInstance();
   int64_t totalCoin = 0;
   int totalExp = 0;
   bool won = false;
   bool videoTaken = false;
-  void SShow();
-  void HHide();
+  void SShow() override;
   void ClickWatchVideo();
   void ClickContinue();
   void ClickHome();
   // Set by whoever credits rewards: turns the match's statistics into coins and
   // experience (and credits them), and the video bonus.
-  std::function<void(EndGameUI&)> onShow;
+  std::function<void(EndGameUI&)> creditRewards;
   std::function<void(EndGameUI&)> onVideoWatched;
   // Set by the match: Continue plays the next match, Home leaves it.
   std::function<void()> onContinue;

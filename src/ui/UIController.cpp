@@ -1,54 +1,119 @@
 #include "ui/UIController.h"
 
-#include "core/Numbers.h"
-#include "fight/ServiceCalls.h"
-#include "ui/MatchScreens.h"
-#include "ui/SoundAndMusicController.h"
-#include "ui/Widgets.h"
+#include "core/Log.h"
+#include "engine/runtime/Renderers.h"
+#include "services/BridgeController.h"
+#include "stickman/InputController.h"
+#include "ui/GameUI.h"
+#include "ui/InGameUI.h"
 
 namespace rb {
 
-void UIController::SwitchState(UIState s) {
-  state = s;
-  if (s == UIState::EndGame) {
-    if (EndGameUI* end = EndGameUI::gInstance()) end->SShow();
+const char* GameUIStateName(GameUIState s) {
+  switch (s) {
+    case GameUIState::None: return "None";
+    case GameUIState::Menu: return "Menu";
+    case GameUIState::Shop: return "Shop";
+    case GameUIState::UpgradeCharacter: return "UpgradeCharacter";
+    case GameUIState::Talents: return "Talents";
+    case GameUIState::InGame: return "InGame";
+    case GameUIState::EndGame: return "EndGame";
+    case GameUIState::DailyReward: return "DailyReward";
+    case GameUIState::Setting: return "Setting";
+    case GameUIState::DailyMission: return "DailyMission";
+    case GameUIState::PreGame: return "PreGame";
+    case GameUIState::Revival: return "Revival";
   }
-  // The in-game screen and the menu start their music as they show.
-  if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) {
-    if (s == UIState::Ingame) snd->PlayInGameMusic();
-    else if (s == UIState::Menu) snd->PlayMenuMusic();
-  }
-  onStateChanged.Invoke(s);
+  return "?";
 }
 
-void UIController::SetTarget(float amount, bool instant) {
-  target_ = mathf::Clamp01(amount);
-  if (instant) shown_ = target_;
+namespace screens {
+void SwitchState(GameUIState s) {
+  if (UIController* ui = UIController::gInstance()) ui->SwitchState(s);
+}
+void BackToLastState() {
+  if (UIController* ui = UIController::gInstance()) ui->BackToLastState();
+}
+}  // namespace screens
+
+std::array<GameUI*, 7> UIController::gameUIs() const {
+  return {menuUI, shopUI, uiUpgradeCharacterParameter, uiTalents, inGameUI, endGameUI, dailyRewardUI};
 }
 
-void UIController::OnFrame() {
-  float dt = world().time().unscaledDeltaTime();
-  timeAge_ += dt;
-  shown_ = mathf::MoveTowards(shown_, target_, dt * 1.5f);
-}
-
-void IngameHud::DrawOverlay(Canvas& c, float w, float h) {
-  UIController* ui = UIController::gInstance();
-  if (!ui || ui->state != UIState::Ingame) return;
-  float s = ui::Scale(h);
-  // Level and points bar across the top, under the banner when one shows.
-  const float top = service::BannerHeight();
-  ui::Label(c, FormatText("LEVEL {0}", {ui->level()}), {w * 0.5f, top + 30 * s}, 28, s, Color::White());
-  RectF bar{w * 0.5f - 200 * s, top + 52 * s, 400 * s, 18 * s};
-  c.FillRoundedRect(bar, 9 * s, Color(0, 0, 0, 0.45f));
-  RectF fill = bar;
-  fill.w = std::max(bar.h, bar.w * ui->targetShown());
-  if (ui->targetShown() > 0.001f) c.FillRoundedRect(fill, 9 * s, ui::Palette::Coin());
-  // The big centred text pops in.
-  if (!ui->timeText().empty()) {
-    float pop = 1.0f + 0.35f * std::max(0.0f, 1.0f - ui->timeAge() * 5.0f);
-    ui::Label(c, ui->timeText(), {w * 0.5f, h * 0.36f}, 96 * pop, s, Color::White());
+namespace {
+// The full screen each state shows; none for the states of pop-ups.
+GameUI* TargetOf(const UIController& ui, GameUIState s) {
+  switch (s) {
+    case GameUIState::Menu: return ui.menuUI;
+    case GameUIState::Shop: return ui.shopUI;
+    case GameUIState::UpgradeCharacter: return ui.uiUpgradeCharacterParameter;
+    case GameUIState::Talents: return ui.uiTalents;
+    case GameUIState::InGame: return ui.inGameUI;
+    case GameUIState::EndGame: return ui.endGameUI;
+    case GameUIState::DailyReward: return ui.dailyRewardUI;
+    default: return nullptr;
   }
+}
+}  // namespace
+
+void UIController::ApplyAdverts(GameUIState s) {
+  BridgeController* gateway = BridgeController::gInstance();
+  if (!gateway) return;
+  BannerAds& banner = gateway->banner;
+  NativeAdPanel& native = gateway->native;
+  switch (s) {
+    case GameUIState::None: break;
+    case GameUIState::Menu:
+      banner.HideBanner();
+      native.ShowLarge();
+      break;
+    case GameUIState::Shop: {
+      // On a narrow screen the shop leaves room for a banner along its top.
+      const Camera* cam = Camera::main();
+      const float aspect = cam && cam->screenHeight() > 0 ? cam->screenWidth() / cam->screenHeight() : 16.0f / 9;
+      if (aspect < 1.55f) banner.ShowBanner(true, true);
+      else banner.HideBanner();
+      native.HideAll();
+      break;
+    }
+    case GameUIState::UpgradeCharacter: native.HideAll(); break;
+    case GameUIState::Talents:
+    case GameUIState::DailyReward:
+      banner.HideBanner();
+      native.HideAll();
+      break;
+    case GameUIState::InGame: {
+      // The banner shows while the player's on-screen controls do (and follows them from
+      // here: the match links the two).
+      const InputController* controls = InputController::gInstance();
+      if (controls && controls->IsControlShowing()) banner.ShowBanner(true, true);
+      else banner.HideBanner();
+      native.HideAll();
+      break;
+    }
+    case GameUIState::EndGame:
+    case GameUIState::Setting:
+    case GameUIState::DailyMission:
+    case GameUIState::Revival: native.ShowLarge(); break;
+    case GameUIState::PreGame: native.ShowSmall(); break;
+  }
+}
+
+void UIController::SwitchState(GameUIState nextState) {
+  if (nextState == currentState) return;
+  log::Info("[QX] Start Switch State | lastState: {} | currentState: {} | nextState: {}", GameUIStateName(lastState),
+            GameUIStateName(currentState), GameUIStateName(nextState));
+  lastState = currentState;
+  currentState = nextState;
+  ApplyAdverts(nextState);
+  GameUI* target = TargetOf(*this, nextState);
+  for (GameUI* screen : gameUIs()) {
+    if (!screen) continue;
+    if (screen == target) screen->SShow();
+    else screen->HHide();
+  }
+  log::Info("[QX] Finish Switch State | currentState: {}", GameUIStateName(currentState));
+  onStateChanged.Invoke(currentState);
 }
 
 }  // namespace rb

@@ -1,48 +1,48 @@
-// The screen state machine (which screen shows) and the in-game heads-up display: the
-// level, the big centred text of the countdown and wave ends, the points bar.
+// The screen state machine: each state names the one full screen that shows and decides
+// what the banner and the native advertisement panel do while it holds. Pop-ups that take
+// part in the machine (settings, missions, the weapon choice, the revival offer) switch
+// to their state when they show and back to the last one when they hide; only one last
+// state is remembered.
 #pragma once
 
-#include <string>
+#include <array>
 
 #include "core/Event.h"
-#include "engine/runtime/Renderers.h"
 #include "engine/scene/Singleton.h"
+#include "ui/GameUIState.h"
 
 namespace rb {
 
-enum class UIState { None, Menu, Ingame, EndGame, DailyReward, Loading };
+class GameUI;
+class InGameUI;
 
 class UIController : public Singleton<UIController> {
  public:
-  UIState state = UIState::None;
-  Event<UIState> onStateChanged;
+  // The full screens (set by the scene; any may be missing).
+  GameUI* menuUI = nullptr;
+  GameUI* shopUI = nullptr;
+  GameUI* uiUpgradeCharacterParameter = nullptr;
+  GameUI* uiTalents = nullptr;
+  InGameUI* inGameUI = nullptr;
+  GameUI* endGameUI = nullptr;
+  GameUI* dailyRewardUI = nullptr;
 
-  void SwitchState(UIState s);
+  GameUIState lastState = GameUIState::None;
+  GameUIState currentState = GameUIState::None;
+  // Raised after every switch, with the new state.
+  Event<GameUIState> onStateChanged;
 
-  // In-game screen.
-  void SetLevel(int level) { level_ = level; }
-  void ShowTime(const std::string& text) { timeText_ = text; timeAge_ = 0; }
-  void SetTarget(float amount, bool instant);
+  // Switching to the state that holds does nothing at all.
+  void SwitchState(GameUIState nextState);
+  void BackToLastState() { SwitchState(lastState); }
+  GameUIState GetCurrentState() const { return currentState; }
 
-  int level() const { return level_; }
-  const std::string& timeText() const { return timeText_; }
-  float targetShown() const { return shown_; }
-  float target() const { return target_; }
-  float timeAge() const { return timeAge_; }
-
- protected:
-  void OnFrame() override;
+  // The full screens in the machine's order: menu, shop, upgrade, talents, in-game, end
+  // game, daily reward.
+  std::array<GameUI*, 7> gameUIs() const;
 
  private:
-  int level_ = 1;
-  std::string timeText_;
-  float timeAge_ = 0;
-  float target_ = 0, shown_ = 0;
-};
-
-class IngameHud : public ScreenOverlay {
- public:
-  void DrawOverlay(Canvas& canvas, float w, float h) override;
+  void ApplyAdverts(GameUIState s);
 };
 
 }  // namespace rb

@@ -40,7 +40,7 @@ TEST_F(ControlsBanner, TheBannerShowsAtTheTopWithTheControlsAndHidesWithThem) {
   QuickModeController& match = *QuickModeController::gInstance();
   match.Play();
   Frames(2);
-  if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+  if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->IsShow) pre->ClickFight();
   Frames(150);
   ASSERT_TRUE(InputController::gInstance()->IsControlShowing());
   ASSERT_FALSE(ads->calls.empty());

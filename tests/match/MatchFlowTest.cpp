@@ -125,7 +125,7 @@ TEST_F(MatchFlow, WithoutTheTalentADeathOffersRevivalAndASecondDeathLoses) {
   Kill(Me(), Enemy(1));
   EXPECT_TRUE(Match().isShowRevival);
   ASSERT_NE(RevivalUI_Rewarded::gInstance(), nullptr);
-  EXPECT_TRUE(RevivalUI_Rewarded::gInstance()->isShowing);
+  EXPECT_TRUE(RevivalUI_Rewarded::gInstance()->IsShow);
   Match().OnStickmanDie(Me(), Enemy(1));  // dies again while the offer stands
   EXPECT_EQ(Match().lastResult, 2);
 }
@@ -167,7 +167,7 @@ TEST_F(MatchFlow, EnemiesStartArmedOnlyAboveLevel50) {
     Open(level);
     Match().Play();
     Frames(2);
-    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->IsShow) pre->ClickFight();
     // The moment the fight starts, before any dropped weapon can be picked up.
     for (int i = 0; i < 300 && Enemy(1)->freeze; ++i) Frames(1);
     ASSERT_FALSE(Enemy(1)->freeze);

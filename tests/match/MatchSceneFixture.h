@@ -54,7 +54,7 @@ struct MatchScene : ::testing::Test {
   void StartMatch() {
     Match().Play();
     Frames(2);
-    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+    if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->IsShow) pre->ClickFight();
     Frames(150);
   }
   CharacterInformation* Me() { return Match().mainPlayer(); }

@@ -81,14 +81,14 @@ TEST_F(MatchScreens, TheWeaponChoiceFightsByATapEnterOrThePadsA) {
     Match().Play();
     Frame();
     ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance();
-    ASSERT_TRUE(pre->isShowing);
+    ASSERT_TRUE(pre->IsShow);
     Tap(ButtonOf(pregame, "fight").rect().Center());
-    EXPECT_TRUE(pre->isShowing) << "a tap while the card comes in does not count";
+    EXPECT_TRUE(pre->IsShow) << "a tap while the card comes in does not count";
     Frame(30);
     ASSERT_TRUE(pregame.AcceptsInput());
     EXPECT_EQ(Overlay().root().focused(), &ButtonOf(pregame, "fight"));
     w.press();
-    EXPECT_FALSE(pre->isShowing);
+    EXPECT_FALSE(pre->IsShow);
     Frame(30);
     EXPECT_FALSE(pregame.visible) << "gone once its exit has played";
     Match().DestroyGame();
@@ -106,7 +106,7 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   Kill(Enemy(1), Me());
   Kill(Me(), Enemy(2));
   RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance();
-  ASSERT_TRUE(rev->isShowing);
+  ASSERT_TRUE(rev->IsShow);
   Frame(30);
   gui::Popup& revival = Overlay().revival();
   ASSERT_TRUE(revival.AcceptsInput());
@@ -114,12 +114,12 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->timeLeft))));
   EXPECT_LT(revival.FindAs<gui::ProgressBar>("timer")->value(), 1.0f) << "the bar runs down with the seconds";
   Key(Key::Escape);
-  EXPECT_FALSE(rev->isShowing);
+  EXPECT_FALSE(rev->IsShow);
   EXPECT_EQ(Match().lastResult, 2) << "Back is No thanks";
 
   Frame(60 * 3 + 30);
   EndGameUI* end = EndGameUI::gInstance();
-  ASSERT_TRUE(end->isShowing);
+  ASSERT_TRUE(end->IsShow);
   gui::Popup& screen = Overlay().endgame();
   EXPECT_TRUE(screen.visible);
   EXPECT_EQ(screen.FindAs<gui::Label>("title")->text, "DEFEATED");
@@ -145,8 +145,8 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   Key(Key::Right);
   EXPECT_EQ(Overlay().root().focused(), &ButtonOf(screen, "continue"));
   Key(Key::Enter);
-  EXPECT_FALSE(end->isShowing);
-  EXPECT_TRUE(ChooseWeaponPregameUI::gInstance()->isShowing) << "Continue plays the next match";
+  EXPECT_FALSE(end->IsShow);
+  EXPECT_TRUE(ChooseWeaponPregameUI::gInstance()->IsShow) << "Continue plays the next match";
 }
 
 TEST_F(MatchScreens, ADamagedLayoutFileStillGivesEveryScreenItsButtons) {

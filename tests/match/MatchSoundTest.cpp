@@ -47,7 +47,7 @@ TEST_F(MatchSound, TheMatchPlaysAnInGameTrackThroughItsWaves) {
   EXPECT_TRUE(snd->IsMusicPlaying());
   const VoiceId track = snd->musicVoice();
 
-  if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->isShowing) pre->ClickFight();
+  if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->IsShow) pre->ClickFight();
   StepWithSound(30);
   EXPECT_LT(snd->duckDb(), 0.0f) << "the countdown speaks over the music";
   StepWithSound(150);

@@ -14,6 +14,7 @@
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 #include "stickman/CharacterFighting.h"
+#include "ui/InGameUI.h"
 #include "ui/UIController.h"
 #include "weapons/WeaponFactory.h"
 
@@ -40,7 +41,7 @@ struct MatchWiring : matchtest::MatchScene {
   EndGameUI& EndScreen() {
     Frames(60 * 3);
     EndGameUI* end = EndGameUI::gInstance();
-    EXPECT_TRUE(end && end->isShowing);
+    EXPECT_TRUE(end && end->IsShow);
     return *end;
   }
   static int WeaponAchievementProgress(AchievementType type) {
@@ -168,12 +169,12 @@ TEST_F(MatchWiring, TheNextMatchPlaysOnFromTheStoredProfileAndALossKeepsTheLevel
   ASSERT_EQ(UserData::CurrentPlayingLevel(), 6);
 
   end.ClickContinue();
-  EXPECT_FALSE(end.isShowing);
+  EXPECT_FALSE(end.IsShow);
   Frames(2);
   ChooseWeaponPregameUI::gInstance()->ClickFight();
   Frames(150);
   QuietArena();
-  EXPECT_EQ(UIController::gInstance()->level(), 6);
+  EXPECT_EQ(UIController::gInstance()->inGameUI->level(), 6);
   for (const IngameStat& s : GameManager::gInstance()->ingameStats) {
     EXPECT_EQ(s.level, 6);
     EXPECT_EQ(s.amount, 0) << "the last match's rows start again";
@@ -181,7 +182,7 @@ TEST_F(MatchWiring, TheNextMatchPlaysOnFromTheStoredProfileAndALossKeepsTheLevel
 
   Kill(Enemy(1), Me());
   Kill(Me(), Enemy(2));
-  ASSERT_TRUE(RevivalUI_Rewarded::gInstance()->isShowing);
+  ASSERT_TRUE(RevivalUI_Rewarded::gInstance()->IsShow);
   RevivalUI_Rewarded::gInstance()->ClickNoThanks();
   ASSERT_EQ(Match().lastResult, 2);
   EndScreen();

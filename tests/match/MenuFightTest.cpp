@@ -43,7 +43,7 @@ struct MenuFight : ::testing::Test {
   }
   MenuVisualEffectController& Show() { return *MenuVisualEffectController::gInstance(); }
   void OpenMenu() {
-    UIController::gInstance()->SwitchState(UIState::Menu);
+    UIController::gInstance()->SwitchState(GameUIState::Menu);
     Show().CheckShowMenuVisual(true);
   }
 };
