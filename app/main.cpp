@@ -20,7 +20,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/MatchScene.h"
-#include "match/MenuScene.h"
 #include "match/MenuVisualEffectController.h"
 #include "match/QuickModeController.h"
 #include "progression/UserData.h"
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
     return app.Run();
   }
   if (opt->demo == "menu") {  // the fight behind the main menu, on its own
-    app.world().scenes().Register("Menu", [](World& w) { menuscene::Build(w); });
+    app.world().scenes().Register("Menu", [](World& w) { matchscene::Build(w); });
     app.world().scenes().LoadScene("Menu");
     app.StepFrame(1.0f / 60.0f, false);
     if (UIController* ui = UIController::gInstance()) ui->SwitchState(GameUIState::Menu);

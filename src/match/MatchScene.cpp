@@ -8,15 +8,15 @@
 #include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
+#include "match/MenuScene.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
-#include "ui/GameControls.h"
-#include "ui/HideButtonIngame.h"
-#include "ui/InGameUI.h"
 #include "ui/MatchScreens.h"
+#include "ui/ScreenHost.h"
+#include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
 #include "weapons/Spawners.h"
@@ -46,20 +46,20 @@ void Build(World& w) {
   controllers.AddComponent<BulletManager>();
   controllers.AddComponent<ShowDamage>();
   controllers.AddComponent<SoundAndMusicController>();
+  // The fight behind the main menu, hidden until the menu shows.
+  menuscene::AddMenuFight(w, controllers);
 
   GameObject& ui = w.CreateObject("UI");
   auto& machine = ui.AddComponent<UIController>();
-  ui.AddComponent<ChooseWeaponPregameUI>();
-  ui.AddComponent<RevivalUI_Rewarded>();
-  auto& end = ui.AddComponent<EndGameUI>();
-  endgame::Wire(end);
-  machine.endGameUI = &end;
-  machine.inGameUI = &ui.AddComponent<InGameUI>();
-  ui.AddComponent<IngameHud>().order = 0;
-  ui.AddComponent<GameControls>().order = 2;
-  ui.AddComponent<HideButtonIngame>();
+  // Every screen drawn with the toolkit lives in this one root, over the game's overlays.
+  ui.AddComponent<ScreenHost>().order = 10;
   ui.AddComponent<ShowDamageOverlay>().order = 1;
-  ui.AddComponent<MatchScreensOverlay>().order = 10;
+  screens::AddMatchScreens(ui, machine);
+  screens::AddMenuScreens(ui, machine);
+  screens::AddShopScreens(ui, machine);
+  screens::AddSettingsScreens(ui, machine);
+  // What the end screen pays, from the match's statistics and the profile.
+  if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
 }
 
 }  // namespace rb::matchscene

@@ -1,4 +1,5 @@
-// The quick-mode game scene: camera, controllers, screens and the match driver.
+// The game scene: camera, controllers, the screens, the match driver and the fight
+// behind the main menu (the menu and the match share the scene).
 #pragma once
 
 namespace rb {

@@ -2,26 +2,18 @@
 
 #include <vector>
 
-#include "arena/ArenaScene.h"
 #include "arena/CameraShakeController.h"
 #include "arena/Map.h"
 #include "arena/MapBuilder.h"
 #include "core/Random.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
-#include "fight/GameLayers.h"
 #include "fight/ProgressionCalls.h"
 #include "match/GameController.h"
-#include "match/LoadSingletonScriptableObject.h"
 #include "match/MenuVisualEffectController.h"
-#include "progression/DataLoader.h"
 #include "stickman/CharacterInformation.h"
-#include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
 #include "ui/MixerSoundGroup.h"
-#include "ui/SoundAndMusicController.h"
-#include "ui/UIController.h"
-#include "weapons/BulletManager.h"
 
 namespace rb::menuscene {
 
@@ -43,24 +35,7 @@ Map* BuildShowArena(World& w, Transform& parent) {
 
 }  // namespace
 
-void Build(World& w) {
-  gamelayers::Setup();
-  // Creation hooks wait until the scene is whole: the show's controller hides the show's
-  // objects, which exist only once everything is in place.
-  BuildScope scope(w);
-  arena::ArenaScene scene = arena::BuildArenaScene(w);
-
-  GameObject& controllers = w.CreateObject("Controllers");
-  controllers.AddComponent<LoadSingletonScriptableObject>();
-  controllers.AddComponent<DataLoader>();
-  controllers.AddComponent<GameController>();
-  controllers.AddComponent<BulletManager>();
-  controllers.AddComponent<ShowDamage>();
-  controllers.AddComponent<SoundAndMusicController>();
-
-  GameObject& ui = w.CreateObject("UI");
-  ui.AddComponent<UIController>();
-
+void AddMenuFight(World& w, GameObject& controllers) {
   GameObject& show = w.CreateObject("MenuVisual");
   // Everything the show plays goes to its own sound group, which the menu turns down.
   show.AddComponent<MixerSoundGroup>().mixer = "MenuVisual";
@@ -78,9 +53,11 @@ void Build(World& w) {
       fight.demoPlayers.push_back(c);
     }
   }
-  if (scene.camera) {
-    if (auto* shake = scene.camera->GetComponentInParent<CameraShakeController>()) shake->menuVisualEffect = &show;
+  if (Camera* cam = Camera::main()) {
+    if (auto* shake = cam->GetComponentInParent<CameraShakeController>()) shake->menuVisualEffect = &show;
   }
+  // The show's objects are hidden from the start, before anything of them runs.
+  show.SetActive(false);
 }
 
 }  // namespace rb::menuscene

@@ -19,7 +19,11 @@ void InGameUI::SShow() {
   const bool was = IsShow;
   GameUI::SShow();
   if (was) return;
-  if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) snd->PlayInGameMusic();
+  // Back from one of the match's pop-ups (the weapon choice, the revival offer) the track
+  // that plays goes on; a new one is drawn only when none does.
+  if (SoundAndMusicController* snd = SoundAndMusicController::gInstance(); snd && !snd->IsInGameMusicOn()) {
+    snd->PlayInGameMusic();
+  }
 }
 
 void InGameUI::ShowTime(const std::string& text) {

@@ -12,6 +12,10 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/ProgressBar.h"
+#include "ui/GameControls.h"
+#include "ui/HideButtonIngame.h"
+#include "ui/InGameUI.h"
+#include "ui/ScreenSets.h"
 #include "ui/UIController.h"
 
 namespace rb {
@@ -127,11 +131,9 @@ std::string Plus(int64_t v) { return "+" + NumberExtension::ToDotNumber(v); }
 
 }  // namespace
 
-void MatchScreensOverlay::Build() {
-  if (built_) return;
-  built_ = true;
+void MatchScreensView::Build(gui::Root& root) {
   gui::LayoutFile file = gui::LayoutFile::Load(kLayouts);
-  gui::Widget& top = root().top();
+  gui::Widget& top = root.top();
 
   pregame_ = &TakePopup(file, top, "pregame", {520, 300});
   Need<Button>(*pregame_, "fight", Layout::At(0.5f, 1, {320, 104}, {0, -40}), "FIGHT", ButtonKind::Primary).onClick = [] {
@@ -169,40 +171,22 @@ void MatchScreensOverlay::Build() {
   if (endgame_->defaultFocus.empty()) endgame_->defaultFocus = "continue";
 }
 
-gui::Popup& MatchScreensOverlay::pregame() {
-  Build();
+gui::Popup& MatchScreensView::pregame() {
+  EnsureBuilt(host()->root());
   return *pregame_;
 }
-gui::Popup& MatchScreensOverlay::revival() {
-  Build();
+gui::Popup& MatchScreensView::revival() {
+  EnsureBuilt(host()->root());
   return *revival_;
 }
-gui::Popup& MatchScreensOverlay::endgame() {
-  Build();
+gui::Popup& MatchScreensView::endgame() {
+  EnsureBuilt(host()->root());
   return *endgame_;
 }
 
-void MatchScreensOverlay::Sync(gui::Popup& popup, bool showing) {
-  if (showing && !popup.IsShown()) {
-    root().top().BringToFront(&popup);
-    popup.Show();
-  } else if (!showing && popup.IsShown()) {
-    popup.Hide();
-  }
-}
-
-void MatchScreensOverlay::OnFrame() {
-  Build();
-  Refresh();
-  gui::UiOverlay::OnFrame();
-  // Once more: a press this frame may have closed a screen or taken the video, and what is
-  // drawn next should say so already.
-  Refresh();
-}
-
-void MatchScreensOverlay::Refresh() {
+void MatchScreensView::Refresh() {
   const ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance();
-  Sync(*pregame_, pre && pre->IsShow);
+  ScreenHost::Sync(*pregame_, pre && pre->IsShow);
 
   const RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance();
   if (rev && rev->IsShow) {
@@ -210,7 +194,7 @@ void MatchScreensOverlay::Refresh() {
     count_->text = FormatNumber(std::ceil(std::max(0.0f, rev->timeLeft)), "0");
     timer_->SetValue(rev->countdown > 0 ? rev->timeLeft / rev->countdown : 0, !revival_->IsShown());
   }
-  Sync(*revival_, rev && rev->IsShow);
+  ScreenHost::Sync(*revival_, rev && rev->IsShow);
 
   const EndGameUI* end = EndGameUI::gInstance();
   if (end && end->IsShow) {
@@ -226,7 +210,24 @@ void MatchScreensOverlay::Refresh() {
     video_->SetText(end->videoTaken ? "TAKEN" : "x5 VIDEO");
     video_->enabled = !end->videoTaken;
   }
-  Sync(*endgame_, end && end->IsShow);
+  ScreenHost::Sync(*endgame_, end && end->IsShow);
 }
+
+namespace screens {
+
+void AddMatchScreens(GameObject& ui, UIController& machine) {
+  ui.AddComponent<ChooseWeaponPregameUI>();
+  ui.AddComponent<RevivalUI_Rewarded>();
+  machine.endGameUI = &ui.AddComponent<EndGameUI>();
+  machine.inGameUI = &ui.AddComponent<InGameUI>();
+  ui.AddComponent<IngameHud>().order = 0;
+  ui.AddComponent<GameControls>().order = 2;
+  ui.AddComponent<HideButtonIngame>();
+  if (ScreenHost* host = ui.GetComponent<ScreenHost>()) host->Add(ui.AddComponent<MatchScreensView>());
+}
+
+bool OpenMatchScreen(std::string_view) { return false; }
+
+}  // namespace screens
 
 }  // namespace rb

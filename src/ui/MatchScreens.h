@@ -3,7 +3,7 @@
 // button operations (the autopilot and the tests do).
 //
 // The three are pop-ups of the interface toolkit laid out in content/ui/match_screens.json;
-// MatchScreensOverlay shows each while its screen says it is showing and wires its buttons
+// MatchScreensView shows each while its screen says it is showing and wires its buttons
 // to the screen's operations.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "engine/scene/Singleton.h"
 #include "ui/GameUI.h"
 #include "engine/ui/UiOverlay.h"
+#include "ui/ScreenHost.h"
 
 namespace rb {
 
@@ -82,23 +83,19 @@ class EndGameUI : public GameUI {
   std::function<void()> onHome;
 };
 
-class MatchScreensOverlay : public gui::UiOverlay {
+// Draws the three in the scene's interface root and wires their buttons.
+class MatchScreensView : public ScreenView {
  public:
   // The pop-ups, built from the layout file on first use (what it lacks is made plain).
   gui::Popup& pregame();
   gui::Popup& revival();
   gui::Popup& endgame();
+  void Refresh() override;
 
  protected:
-  void OnFrame() override;
+  void Build(gui::Root& root) override;
 
  private:
-  void Build();
-  // Shows and hides the pop-ups as their screens say, and puts the screens' numbers in.
-  void Refresh();
-  void Sync(gui::Popup& popup, bool showing);
-
-  bool built_ = false;
   gui::Popup* pregame_ = nullptr;
   gui::Popup* revival_ = nullptr;
   gui::Popup* endgame_ = nullptr;

@@ -87,6 +87,10 @@ void SoundAndMusicController::PlayInGameMusic() {
   PlayTrack(inGame[static_cast<size_t>(Random::Cosmetic().Range(0, static_cast<int>(inGame.size())))]);
 }
 
+bool SoundAndMusicController::IsInGameMusicOn() const {
+  return !current_.empty() && std::find(inGame.begin(), inGame.end(), current_) != inGame.end();
+}
+
 void SoundAndMusicController::PlayTrack(const std::string& name) {
   if (name == current_ && (pending_ || IsMusicPlaying())) return;
   StopMusic();

@@ -57,6 +57,8 @@ class SoundAndMusicController : public Singleton<SoundAndMusicController> {
   // Stops the menu theme, draws one of the in-game tracks and plays it, stopping any other;
   // a drawn track that already plays goes on without starting again.
   void PlayInGameMusic();
+  // True while one of the in-game tracks is wanted (playing, or being made ready).
+  bool IsInGameMusicOn() const;
   void StopMusic();
   void PlayWooshes05();
   void PlayWooshes1();

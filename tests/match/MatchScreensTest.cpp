@@ -40,7 +40,7 @@ struct MatchScreens : matchtest::MatchScene {
       Frames(1);
     }
   }
-  MatchScreensOverlay& Overlay() { return *world->FindObjectOfType<MatchScreensOverlay>(); }
+  MatchScreensView& Overlay() { return *world->FindObjectOfType<MatchScreensView>(); }
   gui::Button& ButtonOf(gui::Popup& p, const char* name) {
     gui::Button* b = p.FindAs<gui::Button>(name);
     EXPECT_NE(b, nullptr) << name;
@@ -86,7 +86,7 @@ TEST_F(MatchScreens, TheWeaponChoiceFightsByATapEnterOrThePadsA) {
     EXPECT_TRUE(pre->IsShow) << "a tap while the card comes in does not count";
     Frame(30);
     ASSERT_TRUE(pregame.AcceptsInput());
-    EXPECT_EQ(Overlay().root().focused(), &ButtonOf(pregame, "fight"));
+    EXPECT_EQ(Overlay().host()->root().focused(), &ButtonOf(pregame, "fight"));
     w.press();
     EXPECT_FALSE(pre->IsShow);
     Frame(30);
@@ -110,7 +110,7 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   Frame(30);
   gui::Popup& revival = Overlay().revival();
   ASSERT_TRUE(revival.AcceptsInput());
-  EXPECT_EQ(Overlay().root().focused(), &ButtonOf(revival, "watch")) << "the video is the main action";
+  EXPECT_EQ(Overlay().host()->root().focused(), &ButtonOf(revival, "watch")) << "the video is the main action";
   EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->timeLeft))));
   EXPECT_LT(revival.FindAs<gui::ProgressBar>("timer")->value(), 1.0f) << "the bar runs down with the seconds";
   Key(Key::Escape);
@@ -143,7 +143,7 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   // The keyboard reaches Continue from the video button.
   Key(Key::Right);  // shows the ring
   Key(Key::Right);
-  EXPECT_EQ(Overlay().root().focused(), &ButtonOf(screen, "continue"));
+  EXPECT_EQ(Overlay().host()->root().focused(), &ButtonOf(screen, "continue"));
   Key(Key::Enter);
   EXPECT_FALSE(end->IsShow);
   EXPECT_TRUE(ChooseWeaponPregameUI::gInstance()->IsShow) << "Continue plays the next match";
@@ -163,7 +163,9 @@ TEST_F(MatchScreens, ADamagedLayoutFileStillGivesEveryScreenItsButtons) {
   auto& pre = ui.AddComponent<ChooseWeaponPregameUI>();
   auto& rev = ui.AddComponent<RevivalUI_Rewarded>();
   ui.AddComponent<EndGameUI>();
-  auto& overlay = ui.AddComponent<MatchScreensOverlay>();
+  auto& host = ui.AddComponent<ScreenHost>();
+  auto& overlay = ui.AddComponent<MatchScreensView>();
+  host.Add(overlay);
   Frame();
   resources::SetContentDir(content);
 

@@ -9,7 +9,7 @@
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
 #include "fight/DamageTypes.h"
-#include "match/MenuScene.h"
+#include "match/MatchScene.h"
 #include "match/MenuVisualEffectController.h"
 #include "progression/PlayerParameterManager.h"
 #include "progression/UserData.h"
@@ -31,7 +31,7 @@ struct MenuFight : ::testing::Test {
     Random::Global().Seed(3);
     PlayerParameterManager::Load();
     world = std::make_unique<World>();
-    menuscene::Build(*world);
+    matchscene::Build(*world);
     Frames(1);
   }
   void TearDown() override { world.reset(); }
