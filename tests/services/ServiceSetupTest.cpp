@@ -173,6 +173,8 @@ TEST_F(Startup, TheWeaponsTakeTheRemoteAmmunitionMultiplierElseTheRememberedOne)
       {R"({"ammo_multiply": 2})", 2, false},
       {R"({"internetRequire": false})", 1.5f, false},  // the remote configuration has none
       {R"({"ammo_multiply": 0})", 1.5f, true},         // no weapon is left without rounds
+      {R"({"ammo_multiply": -1})", 1.5f, true},
+      {R"({"ammo_multiply": 1e30})", 1.5f, true},      // positive, but every count would overflow
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : "offline");
@@ -193,7 +195,7 @@ TEST_F(Startup, TheWeaponsTakeTheRemoteAmmunitionMultiplierElseTheRememberedOne)
     ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
     EXPECT_EQ(WeaponProperty().MaxAmmo(0), static_cast<int>(10 * c.multiplier));  // 10 rounds before it
     EXPECT_FLOAT_EQ(store().GetFloat(WeaponProperty::kBulletMultiplyKey, 0), c.multiplier);
-    EXPECT_EQ(cap.Contains("ammo_multiply \"0\" is not a positive number"), c.warned);
+    EXPECT_EQ(cap.Count("\"ammo_multiply\" is"), c.warned ? 1 : 0) << cap.Text();
     world.reset();
   }
 }

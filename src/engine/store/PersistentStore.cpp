@@ -182,6 +182,11 @@ std::string PersistentStore::GetString(std::string_view key, std::string_view de
 
 bool PersistentStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
+const PrefValue* PersistentStore::Find(std::string_view key) const {
+  const auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
 // ---- writes: the cache, then the file ----
 
 bool PersistentStore::AcceptsKey(std::string_view key) const {

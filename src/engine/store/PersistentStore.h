@@ -59,6 +59,8 @@ class PersistentStore {
   void SetString(std::string_view key, std::string_view v);  // bytes kept as given (UTF-8)
 
   bool HasKey(std::string_view key) const;
+  // The value under `key` whatever its kind, or null; valid until the next change.
+  const store::PrefValue* Find(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

@@ -12,6 +12,7 @@
 #include "engine/store/PersistentStore.h"
 #include "meta/missions/CalendarDay.h"
 #include "meta/missions/MissionData.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -113,7 +114,7 @@ void MissionManager::CheckDailyMission() {
     RandomDailyMission();
     return;
   }
-  BuildToday(*ids, Store().GetInt(kDailyLevelKey, 0));
+  BuildToday(*ids, stored::ReadInt(stored::kDailyMissionLevel));
 }
 
 void MissionManager::BuildToday(const std::vector<int>& ids, int level) {
