@@ -75,7 +75,7 @@ DateTime OnlineBonusUI::LastTimeOnlineReward() {
   if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
     if (auto t = DeserializeLocalTime(binary, device::UtcOffsetMinutes())) return *t;
   }
-  log::Warn("\"{}\" holds \"{}\", not a stored time; reading 1 January 1970", kLastTimeKey, text);
+  log::Warn("\"{}\" holds \"{}\", not a stored time; reading 1 January 1970", kLastTimeKey, log::Clip(text));
   return kDefault;
 }
 

@@ -40,7 +40,7 @@ DateTime StoredDay(std::string_view key) {
   static const DateTime kDefault = DateTime::Civil(1970, 1, 1);
   const std::string text = PersistentStore::Current().GetString(key, "1:1:1970");
   if (auto d = ParseDayText(text)) return *d;
-  log::Warn("\"{}\" holds \"{}\", not a day:month:year date; reading 1:1:1970", key, text);
+  log::Warn("\"{}\" holds \"{}\", not a day:month:year date; reading 1:1:1970", key, log::Clip(text));
   return kDefault;
 }
 

@@ -110,7 +110,7 @@ void MissionManager::CheckDailyMission() {
   }
   if (!ids || !IdsFitPool(*ids, poolSize)) {
     log::Warn("\"{}\" holds \"{}\", which does not name {} missions of the daily pool of {}; drawing today's missions again",
-              kDailyIdsKey, text, std::min<size_t>(MissionData::kSetSize, poolSize), poolSize);
+              kDailyIdsKey, log::Clip(text), std::min<size_t>(MissionData::kSetSize, poolSize), poolSize);
     RandomDailyMission();
     return;
   }

@@ -105,7 +105,7 @@ std::string TimeService::GetStrTime(const DateTime& time, std::string_view fmt) 
 
 DateTime TimeService::GetTime(std::string_view text, std::string_view fmt) const {
   if (auto t = ParseDateTimeExact(text, fmt.empty() ? std::string_view(format) : fmt)) return *t;
-  log::Warn("Không thể Parse string time({}) nên sẽ return currentTime!", text);
+  log::Warn("Time service: \"{}\" is not a time in the format {}; reading the current time", log::Clip(text), fmt.empty() ? std::string_view(format) : fmt);
   return GetCurrentTime(false);
 }
 
@@ -116,13 +116,13 @@ bool TimeService::CheckFinishTime(const DateTime& time, double totalSecToFinish)
 TimeSpan TimeService::TimeClaimRewardsAfkToNow() const {
   PersistentStore& store = PersistentStore::Current();
   if (!store.HasKey(kAfkKey)) {
-    log::Error("====Error: the key {} is not stored", kAfkKey);
+    log::Error("Time service: the key {} is not stored", kAfkKey);
     return TimeSpan::MinValue();
   }
   std::string text = store.GetString(kAfkKey);
   auto t = ParseDateTimeExact(text, format);
   if (!t) {
-    log::Error("====Error: '{}' is not a time in the format {}", text, format);
+    log::Error("Time service: \"{}\" under {} is not a time in the format {}", log::Clip(text), kAfkKey, format);
     return TimeSpan::MinValue();
   }
   return GetCurrentTime(false) - *t;
@@ -197,7 +197,7 @@ int TimeService::TimeZoneCompensation() const {
   if (stored == current) return 0;
   auto s = OffsetMinutes(stored), c = OffsetMinutes(current);
   if (!s || !c) {
-    log::Warn("Time service: the stored time zone '{}' cannot be read; no compensation", stored);
+    log::Warn("Time service: the stored time zone \"{}\" cannot be read; no compensation", log::Clip(stored));
     return 0;
   }
   return *s - *c;
@@ -234,7 +234,8 @@ Routine TimeService::NetworkTimeLoop(float waitAgain, std::function<void(DateTim
           } else if (auto t = ParseHttpDate(*header)) {
             answer->utc = *t;
           } else {
-            log::Warn("Time service: no time from {}: unreadable date header '{}'", net::UrlForLog(url), *header);
+            log::Warn("Time service: no time from {}: unreadable date header \"{}\"", net::UrlForLog(url),
+                      log::Clip(*header));
           }
         },
         alive_);
@@ -349,7 +350,9 @@ Routine TimeService::ResumeRoutine() {
     useNetwork = false;
   }
   const long long drift = static_cast<long long>((GetCurrentTime(false) - device::LocalNow()).TotalSeconds());
-  if (!isCheckedTimeOnline && std::llabs(drift) > 60) log::Error("Phát hiện hack time bằng cách chỉnh setting!");
+  if (!isCheckedTimeOnline && std::llabs(drift) > 60) {
+    log::Error("Time service: the device clock moved {} s against the running clock while the game was away", drift);
+  }
   const float wait = static_cast<float>(std::max(0.0, 1.5 - (RealNow() - t0)));
   if (wait > 0) co_await WaitWallSeconds(wait);
   timePauseApp = static_cast<float>(RealNow() - timePauseApp);

@@ -74,7 +74,7 @@ TEST_F(NetworkTime, EachBadEndpointIsSkippedUntilOneGivesTheTime) {
   // 08:49:37 GMT is 17:49:37 at +09:00, shifted back by 120 minutes into the first zone.
   EXPECT_EQ(time->GetCurrentTime(false), DateTime::Civil(1994, 11, 6, 15, 49, 37));
   EXPECT_TRUE(cap.Contains("no date header"));
-  EXPECT_TRUE(cap.Contains("unreadable date header 'the day after tomorrow'"));
+  EXPECT_TRUE(cap.Contains("the day after tomorrow"));
   EXPECT_TRUE(cap.Contains("HTTP 500"));
   EXPECT_TRUE(cap.Contains("Timeout"));
   ASSERT_TRUE(RunUntil([&] { return time->isDoneStart; }, 1, true));
