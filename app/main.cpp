@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
       sim.stopAfterFrames = opt->frames >= 0 ? opt->frames : 600;
       sim.screenshot = opt->screenshot;
     }
-    sim.level = opt->levelGiven ? opt->level : PersistentStore::Current().GetInt("CurrentLevel", 1);
+    sim.level = opt->levelGiven ? opt->level : UserData::CurrentPlayingLevel();
     sim.seed = opt->seed;
     sim.report = opt->report;
     sim.maxMinutes = opt->simMinutes;
