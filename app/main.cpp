@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFolder.h"
 #include "DemoScene.h"
 #include "Options.h"
 #include "arena/MapPreview.h"
@@ -50,6 +51,11 @@ int main(int argc, char** argv) {
   Random::Global().Seed(opt->seed);
   Random::Cosmetic().Seed(opt->seed * 7919 + 1);
   std::string dataDir = opt->dataDir.empty() ? DefaultDataDir() : opt->dataDir;
+  std::optional<ragbrawl::DataFolder> folder = ragbrawl::OpenDataFolder(dataDir, error);
+  if (!folder) {
+    std::fprintf(stderr, "ragbrawl: %s\n", error.c_str());
+    return 2;
+  }
   PersistentStore::SetCurrent(PersistentStore::Open((std::filesystem::path(dataDir) / "profile.db").string()));
   if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
 
@@ -58,6 +64,10 @@ int main(int argc, char** argv) {
     StickmanDef def = StickmanDef::Default();
     if (!opt->stickmanFile.empty()) {
       std::ifstream in(opt->stickmanFile);
+      if (!in || std::filesystem::is_directory(opt->stickmanFile)) {
+        std::fprintf(stderr, "ragbrawl: the stickman file %s cannot be read\n", opt->stickmanFile.c_str());
+        return 2;
+      }
       nlohmann::json j;
       try {
         in >> j;

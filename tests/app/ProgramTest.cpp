@@ -47,11 +47,41 @@ TEST(Program, HelpVersionAndBadOptions) {
   Result v = RunProgram("--version");
   EXPECT_EQ(v.code, 0);
   EXPECT_NE(v.out.find("ragbrawl"), std::string::npos);
-  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10", "--controls sideways"}) {
+  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10", "--controls sideways",
+                          "--data-dir ''", "--level 0", "--level 501"}) {
     Result r = RunProgram(bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_NE(r.out.find("Usage"), std::string::npos) << bad;
   }
+  // A message names the limits it enforces.
+  EXPECT_NE(RunProgram("--level 501").out.find("from 1 to 500"), std::string::npos);
+}
+
+// A data folder the game cannot keep a profile in is an error the caller sees, before
+// anything is written; the same for a stickman file that cannot be read.
+TEST(Program, AnUnusableDataFolderOrStickmanFileIsRefused) {
+  fs::path dir = TempDir("folders");
+  const fs::path file = dir / "a-file";
+  std::fclose(std::fopen(file.string().c_str(), "w"));
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--headless --frames 5 --data-dir " + file.string(), "is a file, not a folder"},
+      {"--sim-matches 1 --data-dir " + file.string(), "is a file, not a folder"},
+      {"--headless --frames 5 --data-dir " + (file / "below").string(), "cannot make the data folder"},
+      {"--probe locomotion --stickman " + (dir / "missing.json").string() + " --data-dir " + (dir / "d").string(),
+       "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunProgram(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Ragbrawl started"), std::string::npos) << c.args;
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), 0u) << "nothing was written into the file";
+  fs::remove_all(dir);
 }
 
 // Asking to see an arena that does not exist is an error the caller can see, and looking

@@ -78,6 +78,8 @@ class Program {
 
   bool Started() const { return pid_ > 0; }
 
+  // Sends `sig` and returns at once; Finish() then collects the end.
+  bool Signal(int sig) { return pid_ > 0 && ::kill(pid_, sig) == 0; }
   // SIGKILL; true when that is what ended it (it had not exited on its own first).
   bool Kill() {
     ::kill(pid_, SIGKILL);

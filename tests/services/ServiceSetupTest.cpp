@@ -50,8 +50,10 @@ struct Startup : ::testing::Test {
   ServiceHandles h;
   Input input;  // the window's notices
   int scenesLoaded = 0;
+  DateTime builtOn = device::BuildDay();
 
   void SetUp() override {
+    device::SetBuildDay(DateTime::Civil(2024, 1, 1));  // the time server answers in 2024
     PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
     GameFacts::Get().Reset();
     GameFacts::Get().loadNextScene = [this] { ++scenesLoaded; };
@@ -61,6 +63,7 @@ struct Startup : ::testing::Test {
     world.reset();
     Services::Get().input = nullptr;
     GameFacts::Get().Reset();
+    device::SetBuildDay(builtOn);
   }
   void Run(double seconds) {
     for (int i = 0; i < seconds * 60; ++i) {

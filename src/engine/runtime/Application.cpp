@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 
 #include "core/Log.h"
@@ -15,9 +14,15 @@
 namespace rb {
 
 namespace {
-std::atomic<bool> gInterrupted{false};
-void OnSignal(int) { gInterrupted = true; }
+// The handler only notes the signal; the frame loop (and the simulation's) reads it and ends
+// the run the way closing the window does, so that everything is saved on the way out.
+volatile std::sig_atomic_t gSignal = 0;
+void OnSignal(int sig) { gSignal = sig; }
 }  // namespace
+
+int Application::InterruptSignal() { return gSignal; }
+
+int Application::ExitCode() { return gSignal ? 128 + gSignal : 0; }
 
 Services& Services::Get() {
   static Services s;
@@ -35,6 +40,10 @@ Application::~Application() {
 }
 
 bool Application::Init() {
+  // Ours, not SDL's: SDL would turn them into a quit event that headless runs never read.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   RenderConfig rc;
   rc.width = config_.width;
   rc.height = config_.height;
@@ -104,12 +113,10 @@ bool Application::SaveScreenshot(const std::string& path) {
 }
 
 int Application::Run() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   uint64_t last = SDL_GetPerformanceCounter();
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool wantShot = !config_.screenshot.empty();
-  while (!quit_ && !gInterrupted) {
+  while (!quit_ && !gSignal) {
     if (config_.frames >= 0 && static_cast<int64_t>(frames_) >= config_.frames) break;
     bool lastFrame = config_.frames >= 0 && static_cast<int64_t>(frames_) + 1 >= config_.frames;
     float dt;
@@ -130,7 +137,7 @@ int Application::Run() {
     if (frames_ == 0 || config_.frames < 0) Draw();
     if (!SaveScreenshot(config_.screenshot)) return 1;
   }
-  return 0;
+  return ExitCode();
 }
 
 }  // namespace rb
