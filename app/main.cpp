@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   PersistentStore::SetCurrent(PersistentStore::Open((std::filesystem::path(dataDir) / "profile.db").string()));
+  // However the run ends: what a busy file kept back is saved, and the exit backup made.
+  struct StoreDown {
+    ~StoreDown() { PersistentStore::Current().Shutdown(); }
+  } storeDown;
   if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
 
   if (!opt->probe.empty()) {

@@ -10,6 +10,7 @@
 #include "engine/audio/SoundSet.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/runtime/Services.h"
+#include "engine/store/PersistentStore.h"
 
 namespace rb {
 
@@ -92,6 +93,7 @@ void Application::StepFrame(float realDt, bool draw) {
   audio_.Update(realDt);
   if (draw) Draw();
   world_->RunEndOfFrame();
+  PersistentStore::Current().Maintain();
   ++frames_;
 }
 
