@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ContentCheck.h"
 #include "DataFolder.h"
 #include "DemoScene.h"
 #include "Options.h"
@@ -61,6 +62,13 @@ int main(int argc, char** argv) {
   struct StoreDown {
     ~StoreDown() { PersistentStore::Current().Shutdown(); }
   } storeDown;
+  // (After the profile: loading the registry unlocks the starting weapon in it.)
+  if (opt->stickmanFile.empty()) {
+    if (auto fault = ragbrawl::CheckRequiredContent()) {
+      std::fprintf(stderr, "ragbrawl: the game cannot run on its content: %s\n", fault->c_str());
+      return 2;
+    }
+  }
   if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
 
   if (!opt->probe.empty()) {

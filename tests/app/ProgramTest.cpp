@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
 
@@ -18,9 +23,10 @@ struct Result {
   std::string out;
 };
 
-// Runs the game program with arguments; stdout and stderr together.
-Result RunProgram(const std::string& args) {
-  std::string cmd = std::string(RB_PROGRAM) + " " + args + " 2>&1";
+// Runs the game program with arguments (and environment settings before it); stdout and
+// stderr together.
+Result RunProgram(const std::string& args, const std::string& environment = "") {
+  std::string cmd = (environment.empty() ? "" : environment + " ") + std::string(RB_PROGRAM) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -141,4 +147,45 @@ TEST(Program, TheSameSeedPlaysTheSameMatches) {
   EXPECT_GT(reports[0].size(), 200u);
   EXPECT_EQ(reports[0], reports[1]);
   fs::remove_all(dir);
+}
+
+// Content the game cannot run without, damaged: it used to start a game whose matches all
+// timed out with no shot (a broken stickman) or had no arena (a broken registry), and exit 0.
+TEST(Program, DamagedContentItCannotRunWithoutIsNamedWithItsPositionAndExits2) {
+  const fs::path shipped = fs::path(RB_TEST_DIR).parent_path() / "content";
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto edited = [&](const char* file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = nlohmann::json::parse(read(shipped / file), nullptr, true, true);
+    edit(j);
+    return j.dump();
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"stickman.json", read(shipped / "stickman.json").substr(0, 3000), "at line"},
+      {"stickman.json", edited("stickman.json", [](nlohmann::json& j) { j["parts"] = nlohmann::json::array(); }),
+       "\"parts\""},
+      {"stickman.json", edited("stickman.json", [](nlohmann::json& j) { j["roles"].erase("holderRig"); }), "holderRig"},
+      {"GameManager.json", read(shipped / "GameManager.json").substr(0, 500), "at line"},
+      {"GameManager.json", edited("GameManager.json", [](nlohmann::json& j) { j["mapPools"][3] = nlohmann::json::array(); }),
+       "\"mapPools\"[3]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.says);
+    fs::path dir = TempDir("content");
+    fs::copy(shipped, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+    Result r = RunProgram("--headless --offline --sim-matches 1 --data-dir " + (dir / "data").string(),
+                          "RAGBRAWL_CONTENT_DIR=" + (dir / "content").string());
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find((dir / "content" / c.file).string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    fs::remove_all(dir);
+  }
 }
