@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 #include "core/Log.h"
 #include "core/Numbers.h"
@@ -36,13 +37,15 @@ void ReportDamagedCoin(const std::string& what) {
 
 int64_t UserData::Coin() {
   const PersistentStore& s = Store();
-  if (!s.HasKey(kCoinKey)) return 0;
-  // A text can never hold a NUL byte here, so it marks "the key holds another kind".
-  static constexpr std::string_view kNotText{"\0", 1};
-  const std::string text = s.GetString(kCoinKey, kNotText);
-  if (text != kNotText) {
-    if (auto v = ParseInt64(text)) return *v;
-    ReportDamagedCoin("\"" + log::Clip(text) + "\"");
+  const store::PrefValue* stored = s.Find(kCoinKey);
+  if (!stored) return 0;
+  if (const std::string* text = std::get_if<std::string>(stored)) {
+    // Read in place, and a text far longer than any number (a damaged one of megabytes) is
+    // not even parsed: the purse is read often.
+    if (text->size() <= 64) {
+      if (auto v = ParseInt64(*text)) return *v;
+    }
+    ReportDamagedCoin("\"" + log::Clip(*text) + "\"");
     return 0;
   }
   // Written as a number by an older build or a tool: keep the coins rather than lose them.
