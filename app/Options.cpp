@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "arena/MapPreview.h"
+#include "progression/StoredNumbers.h"
 #include "ui/GameControls.h"
 
 namespace ragbrawl {
@@ -63,6 +64,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--data-dir") {
       const std::string* v = value("--data-dir");
       if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "--data-dir needs a folder, not an empty text";
+        return std::nullopt;
+      }
       o.dataDir = *v;
     } else if (a == "--size") {
       const std::string* v = value("--size");
@@ -77,9 +82,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--sim-matches" || a == "--level") {
       const std::string* v = value(a.c_str());
       if (!v) return std::nullopt;
+      // The level ends where the game's levels end; the matches at a generous count.
+      const int most = a == "--level" ? rb::stored::kMaxPlayingLevel : 100000;
       int n = 0;
-      if (!ParseNumber(*v, n) || n < 1 || n > 100000) {
-        error = a + " wants a whole number from 1, not '" + *v + "'";
+      if (!ParseNumber(*v, n) || n < 1 || n > most) {
+        error = a + " wants a whole number from 1 to " + std::to_string(most) + ", not '" + *v + "'";
         return std::nullopt;
       }
       if (a == "--level") {
@@ -177,6 +184,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   return o;
 }
 
+static_assert(rb::stored::kMaxPlayingLevel == 500, "the usage text below names the last level");
+
 std::string UsageText() {
   return R"(Usage: ragbrawl [options]
 
@@ -204,7 +213,7 @@ Options:
   --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
                        touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them
-  --level L            the level to play (default: the profile's)
+  --level L            the level to play, 1 to 500 (default: the profile's)
   --report FILE        where --sim-matches writes its JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
   --offline            no network at all: no time, configuration, country or analytics

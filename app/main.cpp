@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ContentCheck.h"
+#include "DataFolder.h"
 #include "DemoScene.h"
 #include "Options.h"
 #include "arena/MapPreview.h"
@@ -73,7 +75,23 @@ int main(int argc, char** argv) {
   Random::Global().Seed(opt->seed);
   Random::Cosmetic().Seed(opt->seed * 7919 + 1);
   std::string dataDir = opt->dataDir.empty() ? DefaultDataDir() : opt->dataDir;
+  std::optional<ragbrawl::DataFolder> folder = ragbrawl::OpenDataFolder(dataDir, error);
+  if (!folder) {
+    std::fprintf(stderr, "ragbrawl: %s\n", error.c_str());
+    return 2;
+  }
   PersistentStore::SetCurrent(PersistentStore::Open((std::filesystem::path(dataDir) / "profile.db").string()));
+  // However the run ends: what a busy file kept back is saved, and the exit backup made.
+  struct StoreDown {
+    ~StoreDown() { PersistentStore::Current().Shutdown(); }
+  } storeDown;
+  // (After the profile: loading the registry unlocks the starting weapon in it.)
+  if (opt->stickmanFile.empty()) {
+    if (auto fault = ragbrawl::CheckRequiredContent()) {
+      std::fprintf(stderr, "ragbrawl: the game cannot run on its content: %s\n", fault->c_str());
+      return 2;
+    }
+  }
   if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
 
   if (!opt->probe.empty()) {
@@ -81,6 +99,10 @@ int main(int argc, char** argv) {
     StickmanDef def = StickmanDef::Default();
     if (!opt->stickmanFile.empty()) {
       std::ifstream in(opt->stickmanFile);
+      if (!in || std::filesystem::is_directory(opt->stickmanFile)) {
+        std::fprintf(stderr, "ragbrawl: the stickman file %s cannot be read\n", opt->stickmanFile.c_str());
+        return 2;
+      }
       nlohmann::json j;
       try {
         in >> j;
@@ -142,7 +164,7 @@ int main(int argc, char** argv) {
       sim.screenshot = opt->screenshot;
       sim.holdScreen = opt->holdScreen;
     }
-    sim.level = opt->levelGiven ? opt->level : PersistentStore::Current().GetInt("CurrentLevel", 1);
+    sim.level = opt->levelGiven ? opt->level : UserData::CurrentPlayingLevel();
     sim.seed = opt->seed;
     sim.report = opt->report;
     sim.maxMinutes = opt->simMinutes;

@@ -62,6 +62,23 @@ void RemoveSink(int id) {
   }
 }
 
+std::string Clip(std::string_view value) {
+  // Characters, not bytes: a cut never falls inside a UTF-8 sequence (continuation bytes
+  // are 10xxxxxx).
+  size_t keep = 0;
+  size_t chars = 0;
+  while (keep < value.size()) {
+    if ((static_cast<unsigned char>(value[keep]) & 0xC0) != 0x80 && chars++ == kClipLength) break;
+    ++keep;
+  }
+  std::string out(value.substr(0, keep));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (keep < value.size()) out += fmt::format("... ({} bytes in all)", value.size());
+  return out;
+}
+
 Capture::Capture() {
   id_ = AddSink([this](LogLevel, std::string_view t) {
     text_.append(t);

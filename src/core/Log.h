@@ -42,6 +42,13 @@ void Error(fmt::format_string<A...> f, A&&... a) {
   if (MinLevel() <= LogLevel::Error) Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
 }
 
+// A value read from outside (a stored text, a server's answer) as it may go into a log
+// line: its first 200 characters (never cutting a UTF-8 sequence) followed by its length
+// when it is longer, and control characters shown as '?' so that a value cannot forge
+// lines of its own.
+std::string Clip(std::string_view value);
+inline constexpr size_t kClipLength = 200;
+
 // Collects log lines while alive; for tests that check a message was written.
 class Capture {
  public:

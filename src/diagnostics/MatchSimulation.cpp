@@ -407,7 +407,7 @@ int Run(Application& app, const Options& opt) {
     int64_t frames = 0;
     bool stopNow = false;
     bool takeFightShot = match == 0 && !opt.fightShot.empty();
-    while (matchTime < limit) {
+    while (matchTime < limit && !Application::InterruptSignal()) {
       if (opt.stopAfterFrames >= 0 && frames >= opt.stopAfterFrames) {
         stopNow = true;
         break;
@@ -518,6 +518,8 @@ int Run(Application& app, const Options& opt) {
       rec.coinsEarned = endgame::LastCredited().coins;
       rec.expEarned = endgame::LastCredited().exp;
     }
+    // Interrupted: the report holds the matches that finished.
+    if (Application::InterruptSignal()) break;
     simSeconds += matchTime;
     if (stopNow) {
       if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
@@ -557,7 +559,7 @@ int Run(Application& app, const Options& opt) {
     }
     out << report.dump(2) << "\n";
   }
-  return 0;
+  return Application::ExitCode();
 }
 
 }  // namespace rb::sim

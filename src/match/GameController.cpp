@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
 #include "arena/Map.h"
 #include "arena/MapBuilder.h"
@@ -11,22 +12,34 @@
 #include "engine/store/PersistentStore.h"
 #include "fight/MissionCalls.h"
 #include "fight/ProgressionCalls.h"
+#include "progression/StoredNumbers.h"
 #include "ui/SoundAndMusicController.h"
 
 namespace rb {
 
-int GameController::CurrentStyle() { return PersistentStore::Current().GetInt("CurrentStyle", 0); }
+int GameController::CurrentStyle() { return stored::ReadInt(stored::kCurrentStyle); }
 
-void GameController::SetCurrentStyle(int value) { PersistentStore::Current().SetInt("CurrentStyle", value < 5 ? value : 0); }
+void GameController::SetCurrentStyle(int value) {
+  PersistentStore::Current().SetInt("CurrentStyle", value >= 0 && value < stored::kStyleCount ? value : 0);
+}
 
 std::vector<int> GameController::GetMapLeft(int styleID) {
-  std::string s = PersistentStore::Current().GetString("MapLeft" + std::to_string(styleID), "");
+  const std::string key = "MapLeft" + std::to_string(styleID);
+  const std::string s = PersistentStore::Current().GetString(key, "");
+  // A bag holds at most one id per arena of the pool; a longer one is damaged (and could
+  // be millions of ids long), so reading stops at the first id too many.
+  const size_t pool = progress::MapPoolIds(styleID).size();
   std::vector<int> out;
   size_t start = 0;
   while (start <= s.size()) {
     size_t comma = s.find(',', start);
-    std::string piece = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    std::string_view piece(s.data() + start, (comma == std::string::npos ? s.size() : comma) - start);
     if (!piece.empty()) {
+      if (out.size() == pool) {
+        log::Warn("Profile key \"{}\" lists more arenas than style {} has ({}); reading it as empty", key, styleID,
+                  pool);
+        return {};
+      }
       int v = 0;
       auto r = std::from_chars(piece.data(), piece.data() + piece.size(), v);
       if (r.ec != std::errc() || r.ptr != piece.data() + piece.size()) v = 0;
@@ -46,21 +59,34 @@ void GameController::SetMapLeft(int styleID, const std::vector<int>& ids) {
 
 void GameController::LoadOnceTime() { missions::Load(); }
 
+namespace {
+
+// Takes ids out of the bag at random until one names an arena of the style; -1 when the
+// bag runs out first. The bag is never longer than the style's pool.
+int DrawArena(int style, std::vector<int>& bag) {
+  Random& r = Random::Global();
+  while (!bag.empty()) {
+    int id = bag[r.Range(0, static_cast<int>(bag.size()))];
+    bag.erase(std::find(bag.begin(), bag.end(), id));
+    if (progress::HasMap(style, id)) return id;
+  }
+  return -1;
+}
+
+}  // namespace
+
 Map* GameController::SpawnRandomMap() {
   int s = CurrentStyle();
   SetCurrentStyle(s + 1);
   std::vector<int> bag = GetMapLeft(s);
-  if (bag.empty()) bag = progress::MapPoolIds(s);
-  int chosen = -1;
-  Random& r = Random::Global();
-  while (!bag.empty()) {
-    int pos = r.Range(0, static_cast<int>(bag.size()));
-    int id = bag[pos];
-    bag.erase(std::find(bag.begin(), bag.end(), id));
-    if (progress::HasMap(s, id)) {
-      chosen = id;
-      break;
-    }
+  const bool refilled = bag.empty();
+  if (refilled) bag = progress::MapPoolIds(s);
+  int chosen = DrawArena(s, bag);
+  if (chosen < 0 && !refilled) {
+    // Every id left named an arena that is gone (an older profile, changed content): a new
+    // cycle of the style's arenas, once.
+    bag = progress::MapPoolIds(s);
+    chosen = DrawArena(s, bag);
   }
   SetMapLeft(s, bag);
   if (chosen < 0) {

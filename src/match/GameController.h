@@ -1,6 +1,7 @@
 // The game scene's general controller: picks and places the next arena (every arena of a
-// style before any repeats, the styles in turn), puts stickmen on their
-// collision layers, and guards buttons against double clicks.
+// style before any repeats, the styles in turn; a bag whose arenas are all gone starts a
+// new cycle at once), puts stickmen on their collision layers, and guards buttons against
+// double clicks.
 #pragma once
 
 #include <functional>
@@ -17,8 +18,11 @@ class Map;
 
 class GameController : public Singleton<GameController> {
  public:
+  // The style of the next arena, 0 to 4; a stored style outside that reads as 0.
   static int CurrentStyle();
   static void SetCurrentStyle(int value);
+  // The arenas of the style not yet shown in this cycle. A stored bag with more ids than
+  // the style has arenas is damaged and reads as empty (one log line).
   static std::vector<int> GetMapLeft(int styleID);
   static void SetMapLeft(int styleID, const std::vector<int>& ids);
 

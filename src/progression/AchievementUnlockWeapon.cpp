@@ -6,6 +6,7 @@
 #include "core/ContentJson.h"
 #include "core/Log.h"
 #include "engine/store/PersistentStore.h"
+#include "progression/StoredNumbers.h"
 #include "progression/WeaponProperty.h"
 
 namespace rb {
@@ -66,7 +67,9 @@ std::string AchievementUnlockWeapon::PrefKey() const {
 }
 
 int AchievementUnlockWeapon::Progress() const {
-  return PersistentStore::Current().GetInt(PrefKey() + "_Progress", defaultProgressValue());
+  stored::Range r = stored::kWeaponAchievementProgress;
+  r.def = defaultProgressValue();
+  return stored::ReadInt(r, PrefKey() + "_Progress");
 }
 
 void AchievementUnlockWeapon::SetProgress(int value) {

@@ -1,5 +1,6 @@
 #include "progression/BaseCharacterParameter.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -7,6 +8,7 @@
 #include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
 #include "progression/GameCalculator.h"
+#include "progression/StoredNumbers.h"
 
 namespace rb {
 
@@ -77,14 +79,15 @@ int BaseCharacterParameter::GetUpgradeRequire(int level) {
 
 std::string BaseCharacterParameter::PrefKey() const { return "CharacterParameter_" + std::string(TypeName(parameterType)); }
 
-int BaseCharacterParameter::PrefLevel() const { return PersistentStore::Current().GetInt(PrefKey() + "_Level", 0); }
+int BaseCharacterParameter::PrefLevel() const { return stored::ReadInt(stored::kParameterLevel, PrefKey() + "_Level"); }
 
 void BaseCharacterParameter::SetPrefLevel(int level) {
-  PersistentStore::Current().SetInt(PrefKey() + "_Level", level);
+  PersistentStore::Current().SetInt(PrefKey() + "_Level", std::clamp(level, 0, stored::kMaxParameterLevel));
   onLevelChange.Invoke();
 }
 
 bool BaseCharacterParameter::Upgrade() {
+  if (PrefLevel() >= stored::kMaxParameterLevel) return false;
   SetPrefLevel(PrefLevel() + 1);
   return true;
 }

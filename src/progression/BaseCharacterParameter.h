@@ -1,6 +1,7 @@
 // The eight character parameters the player upgrades with coins (damage, rate of fire,
 // critical chance and damage, health, armour, evasion, speed). Levels live in the
-// PersistentStore; there is no maximum level, and every parameter costs the same.
+// PersistentStore and end at stored::kMaxParameterLevel (where the price would leave the
+// int range); every parameter costs the same.
 #pragma once
 
 #include <optional>
@@ -44,7 +45,7 @@ class BaseCharacterParameter {
   std::string PrefKey() const;
   int PrefLevel() const;
   void SetPrefLevel(int level);
-  // One level up; paying for it is the upgrade screen's business.
+  // One level up (false at the last level); paying for it is the upgrade screen's business.
   bool Upgrade();
 
   std::string_view GetName() const;

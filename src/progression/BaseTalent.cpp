@@ -9,6 +9,7 @@
 #include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
 #include "progression/GameManager.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -154,17 +155,11 @@ void BaseTalent::ResolveRequires(std::vector<BaseTalent*>& talents) {
 std::string BaseTalent::PrefKey() const { return "Talents_" + std::string(TalentTypeName(talentType)); }
 
 int BaseTalent::PrefTalentLevel() const {
-  const int stored = PersistentStore::Current().GetInt(PrefKey() + "_Level", -1);
-  const int level = std::clamp(stored, -1, talentMaxLevel());
-  if (level != stored && stored != lastWarnedStored_) {
-    lastWarnedStored_ = stored;
-    log::Warn("Talent \"{}\" has stored level {}; reading {}", GetTalentName(), stored, level);
-  }
-  return level;
+  return stored::ReadInt(stored::kTalentLevel.WithHi(talentMaxLevel() - 1), PrefKey() + "_Level");
 }
 
 void BaseTalent::SetPrefTalentLevel(int value) {
-  PersistentStore::Current().SetInt(PrefKey() + "_Level", std::clamp(value, -1, talentMaxLevel()));
+  PersistentStore::Current().SetInt(PrefKey() + "_Level", std::clamp(value, -1, talentMaxLevel() - 1));
   onLevelChange.Invoke();
   UserData::onTalentChange.Invoke();
 }
@@ -172,7 +167,7 @@ void BaseTalent::SetPrefTalentLevel(int value) {
 float BaseTalent::GetValue(int level) const {
   if (level == -1) return 0;
   if (level >= 0 && level < talentMaxLevel()) return talentValues[level];
-  log::Error("Loi roi ne!");
+  log::Error("Talent \"{}\" has no value for level {}", GetTalentName(), level);
   return 0;
 }
 

@@ -114,7 +114,6 @@ class BaseTalent {
   };
   std::vector<PendingRequire> pending_;
   std::string source_;
-  mutable int lastWarnedStored_ = 0;  // a damaged stored level is logged once, not at every read
 };
 
 }  // namespace rb

@@ -1,5 +1,6 @@
 #include "progression/GameCalculator.h"
 
+#include <climits>
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -18,6 +19,10 @@ int CalculateExpRequire(int currentLevel) {
   const float a = p * 0.5f;
   const float b = (level * 0.7f + 1.0f) * 0.5f;
   const float x = (a + b) * 1000.0f;
+  // Saturated rather than truncated: past level 389 the requirement leaves the int range,
+  // and one that wrapped to a negative number would let every experience gain level up.
+  if (!(x < 2147483648.0f)) return INT_MAX;
+  if (x < -2147483648.0f) return INT_MIN;
   return FloatToInt(x);
 }
 

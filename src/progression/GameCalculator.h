@@ -14,7 +14,8 @@ namespace rb {
 float PowF(float base, float exponent);
 
 namespace GameCalculator {
-// Experience a player at `currentLevel` needs (more than this) to reach the next level.
+// Experience a player at `currentLevel` needs (more than this) to reach the next level;
+// INT_MAX where the curve leaves the int range.
 int CalculateExpRequire(int currentLevel);
 // Evasion points -> chance to dodge a hit, in [0, 1).
 float CalculateDodgeChance(float evade);

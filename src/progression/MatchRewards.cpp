@@ -37,8 +37,10 @@ MatchRewards MatchRewards::Compute(const std::vector<IngameStat>& stats, const P
     row.spriteName = s.spriteName;
     row.description = s.GetDescription();
     row.dimmed = s.amount <= 0;
-    row.coin = s.GetCoinConverted();
-    row.exp = s.GetExpConverted();
+    // A row pays or pays nothing: a value that left the int range (and reads as its most
+    // negative end) must not take coins away.
+    row.coin = std::max(0, s.GetCoinConverted());
+    row.exp = std::max(0, s.GetExpConverted());
     r.rowCoin += row.coin;
     r.rowExp += row.exp;
     r.rows.push_back(std::move(row));
@@ -51,8 +53,8 @@ MatchRewards MatchRewards::Compute(const std::vector<IngameStat>& stats, const P
   const ParameterContext* who = player ? &unarmed : nullptr;
   r.goldMultiply = PlayerParameterManager::GetPlayerParameter(CharacterParameterType::goldIncrease, who, stat);
   r.expMultiply = PlayerParameterManager::GetPlayerParameter(CharacterParameterType::expIncrease, who, stat);
-  r.totalCoin = FloatToInt64((r.goldMultiply + 1.0f) * static_cast<float>(r.rowCoin));
-  r.totalExp = FloatToInt((r.expMultiply + 1.0f) * static_cast<float>(r.rowExp));
+  r.totalCoin = std::max<int64_t>(0, FloatToInt64((r.goldMultiply + 1.0f) * static_cast<float>(r.rowCoin)));
+  r.totalExp = std::max(0, FloatToInt((r.expMultiply + 1.0f) * static_cast<float>(r.rowExp)));
   return r;
 }
 
@@ -61,7 +63,7 @@ int64_t MatchRewards::Credit() {
   credited_ = true;
   UserData::AddCoin(totalCoin);
   const int64_t exp = static_cast<int64_t>(UserData::PlayerExp()) + totalExp;
-  UserData::SetPlayerExp(static_cast<int>(std::clamp<int64_t>(exp, INT_MIN, INT_MAX)));
+  UserData::SetPlayerExp(static_cast<int>(std::clamp<int64_t>(exp, 0, INT_MAX)));
   if (won) UserData::SetCurrentPlayingLevel(UserData::CurrentPlayingLevel() + 1);
   if (GameManager* gm = GameManager::gInstance()) {
     gm->SetAchievementWeaponProgress(AchievementType::CompleteLevel, UserData::CurrentPlayingLevel());

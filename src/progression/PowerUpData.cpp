@@ -5,6 +5,7 @@
 #include "core/ContentJson.h"
 #include "engine/store/PersistentStore.h"
 #include "progression/GameManager.h"
+#include "progression/StoredNumbers.h"
 
 namespace rb {
 
@@ -29,7 +30,9 @@ std::string_view PowerUpData::TypeName(PowerUpType type) { return content::EnumT
 
 std::string PowerUpData::PrefKey() const { return "PowerUp_" + std::string(TypeName(type)); }
 
-int PowerUpData::Amount() const { return PersistentStore::Current().GetInt(PrefKey() + "_Amount", kDefaultAmount); }
+int PowerUpData::Amount() const {
+  return stored::ReadInt(stored::kPowerUpAmount, PrefKey() + "_Amount");
+}
 
 void PowerUpData::SetAmount(int value) {
   PersistentStore::Current().SetInt(PrefKey() + "_Amount", value);

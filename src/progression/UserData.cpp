@@ -1,15 +1,18 @@
 #include "progression/UserData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 #include "core/Log.h"
 #include "core/Numbers.h"
 #include "engine/store/PersistentStore.h"
 #include "progression/GameCalculator.h"
 #include "progression/GameManager.h"
+#include "progression/StoredNumbers.h"
 
 namespace rb {
 
@@ -26,20 +29,23 @@ std::string& LastDamagedCoin() {
 void ReportDamagedCoin(const std::string& what) {
   if (LastDamagedCoin() == what) return;
   LastDamagedCoin() = what;
-  log::Error("Profile key \"Coin\" holds {}, not a whole number of coins; reading 0 until the next coin change", what);
+  log::Error("Profile key \"Coin\" holds {}, not a whole number of coins; reading 0 until the next coin change",
+             what);
 }
 
 }  // namespace
 
 int64_t UserData::Coin() {
   const PersistentStore& s = Store();
-  if (!s.HasKey(kCoinKey)) return 0;
-  // A text can never hold a NUL byte here, so it marks "the key holds another kind".
-  static constexpr std::string_view kNotText{"\0", 1};
-  const std::string text = s.GetString(kCoinKey, kNotText);
-  if (text != kNotText) {
-    if (auto v = ParseInt64(text)) return *v;
-    ReportDamagedCoin("\"" + text + "\"");
+  const store::PrefValue* stored = s.Find(kCoinKey);
+  if (!stored) return 0;
+  if (const std::string* text = std::get_if<std::string>(stored)) {
+    // Read in place, and a text far longer than any number (a damaged one of megabytes) is
+    // not even parsed: the purse is read often.
+    if (text->size() <= 64) {
+      if (auto v = ParseInt64(*text)) return *v;
+    }
+    ReportDamagedCoin("\"" + log::Clip(*text) + "\"");
     return 0;
   }
   // Written as a number by an older build or a tool: keep the coins rather than lose them.
@@ -57,7 +63,7 @@ void UserData::SetCoin(int64_t value) {
   onCoinChange.Invoke();
 }
 
-int UserData::PlayerExp() { return Store().GetInt(kPlayerExpKey, 0); }
+int UserData::PlayerExp() { return stored::ReadInt(stored::kPlayerExp); }
 
 void UserData::SetPlayerExp(int value) {
   Store().SetInt(kPlayerExpKey, value);
@@ -65,19 +71,20 @@ void UserData::SetPlayerExp(int value) {
   onExpChange.Invoke();
 }
 
-int UserData::PlayerLevel() { return Store().GetInt(kPlayerLevelKey, 1); }
+int UserData::PlayerLevel() { return stored::ReadInt(stored::kPlayerLevel); }
 
 void UserData::SetPlayerLevel(int value) {
+  value = std::clamp(value, 1, stored::kMaxPlayerLevel);
   Store().SetInt(kPlayerLevelKey, value);
   log::Info("LevelUp: {}", value);
   onLevelUp.Invoke(value);
   if (GameManager* gm = GameManager::gInstance()) gm->SetAchievementWeaponProgress(AchievementType::Level, value);
 }
 
-int UserData::CurrentPlayingLevel() { return Store().GetInt(kCurrentLevelKey, 1); }
+int UserData::CurrentPlayingLevel() { return stored::ReadInt(stored::kCurrentLevel); }
 
 void UserData::SetCurrentPlayingLevel(int value) {
-  Store().SetInt(kCurrentLevelKey, value);
+  Store().SetInt(kCurrentLevelKey, std::clamp(value, 1, stored::kMaxPlayingLevel));
   onLevelChange.Invoke();
 }
 
@@ -100,12 +107,16 @@ float UserData::GetExpFillAmount() {
 }
 
 void UserData::CheckLevel() {
-  if (PlayerExp() > GameCalculator::CalculateExpRequire(PlayerLevel())) LevelUp();
+  const int level = PlayerLevel();
+  if (level < stored::kMaxPlayerLevel && PlayerExp() > GameCalculator::CalculateExpRequire(level)) LevelUp();
 }
 
+// The experience is reset without a second level check: 0 never exceeds the requirement
+// of a valid level, and a level-up must never lead into another one.
 void UserData::LevelUp() {
   SetPlayerLevel(PlayerLevel() + 1);
-  SetPlayerExp(0);
+  Store().SetInt(kPlayerExpKey, 0);
+  onExpChange.Invoke();
 }
 
 bool UserData::DefaultOf(std::string_view name) { return name == "MenuVisual" || name == "ShowDamage"; }

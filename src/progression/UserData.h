@@ -26,7 +26,9 @@ class UserData {
     SetCoin(sum);
   }
 
-  // Writing the experience may raise the player level by one (CheckLevel).
+  // Writing the experience may raise the player level by one (CheckLevel). The levels read
+  // within the game's range (progression/StoredNumbers.h) whatever the profile holds, and
+  // are written within it.
   static int PlayerExp();
   static void SetPlayerExp(int value);
   static int PlayerLevel();

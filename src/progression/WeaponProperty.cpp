@@ -9,6 +9,7 @@
 #include "engine/store/PersistentStore.h"
 #include "progression/GameCalculator.h"
 #include "progression/GameManager.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -54,11 +55,15 @@ WeaponProperty WeaponProperty::FromJson(const nlohmann::json& j, const std::stri
 
 std::string WeaponProperty::PrevKey() const { return "Weapon" + std::to_string(id); }
 
-int WeaponProperty::PrefCurrentLevel() const { return PersistentStore::Current().GetInt(PrevKey() + "_Level", -1); }
+int WeaponProperty::PrefCurrentLevel() const {
+  return stored::ReadInt(stored::kWeaponLevel.WithHi(MAX_LEVEL_WEAPON), PrevKey() + "_Level");
+}
 
-void WeaponProperty::SetPrefCurrentLevel(int level) { PersistentStore::Current().SetInt(PrevKey() + "_Level", level); }
+void WeaponProperty::SetPrefCurrentLevel(int level) {
+  PersistentStore::Current().SetInt(PrevKey() + "_Level", std::clamp(level, -1, MAX_LEVEL_WEAPON));
+}
 
-int WeaponProperty::PrefCurrentExp() const { return PersistentStore::Current().GetInt(PrevKey() + "_EXP", 0); }
+int WeaponProperty::PrefCurrentExp() const { return stored::ReadInt(stored::kWeaponExp, PrevKey() + "_EXP"); }
 
 void WeaponProperty::SetPrefCurrentExp(int exp) {
   PersistentStore::Current().SetInt(PrevKey() + "_EXP", exp);
@@ -136,7 +141,7 @@ void WeaponProperty::OnGetKill() {
 
 float WeaponProperty::AmmoMultiply() {
   PersistentStore& s = PersistentStore::Current();
-  float m = s.GetFloat(kBulletMultiplyKey, 1.0f);
+  float m = stored::ReadFloat(stored::kBulletMultiply, kBulletMultiplyKey);
   if (RemoteAmmoSource()) {
     if (std::optional<float> remote = RemoteAmmoSource()()) {
       m = *remote;

@@ -192,8 +192,8 @@ std::optional<std::map<std::string, std::string>> RemoteConfigClient::Accept(con
           break;
       }
       if (!text) {
-        log::Error("Remote config: \"{}\" should be {}, got {}; its last good value stays", key, TypeWord(known->second),
-                   v.dump());
+        log::Error("Remote config: \"{}\" should be {}, got {}; its last good value stays", log::Clip(key),
+                   TypeWord(known->second), log::Clip(v.dump()));
         if (auto last = out.find(key); last != out.end()) fresh[key] = last->second;
         continue;
       }

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "meta/notifications/NotificationManager.h"
 #include "meta/time/TimeService.h"
+#include "progression/StoredNumbers.h"
 #include "progression/WeaponProperty.h"
 #include "services/AnalyticsManager.h"
 #include "services/BridgeController.h"
@@ -63,7 +64,7 @@ void MakeConnectivityChecker(World& world, ServiceHandles& h, bool offline) {
 
 // The weapons' ammunition multiplier as the remote configuration gives it: a value it
 // fetched (this run or an earlier one it kept), never the empty 0 it reads before any
-// fetch. Nothing while it has none, or when the value is unusable (the weapons then keep
+// fetch. Nothing while it has none, or when the value lies outside its range (the weapons then keep
 // the one remembered in the profile).
 std::optional<float> RemoteAmmoMultiply() {
   RemoteConfig* rc = RemoteConfig::gInstance();
@@ -71,13 +72,8 @@ std::optional<float> RemoteAmmoMultiply() {
   if (!rc || !g) return std::nullopt;
   const ConfigValue v = rc->GetValue(ConstRemoteConfig::ammo_multiply);
   if (v.source != ValueSource::RemoteValue) return std::nullopt;
-  const float m = g->config.ammo_multiply();
-  if (std::isfinite(m) && m > 0) return m;
-  static std::string warned;  // once per bad value: the weapons ask on every reload
-  if (warned != v.text) {
-    warned = v.text;
-    log::Warn("Remote config: ammo_multiply \"{}\" is not a positive number; the remembered multiplier stays", v.text);
-  }
+  // Out of range (0, NaN, 1e30) it is refused and the remembered multiplier stays.
+  if (auto m = stored::Accept(stored::kAmmoMultiplyFetched, g->config.ammo_multiply())) return static_cast<float>(*m);
   return std::nullopt;
 }
 

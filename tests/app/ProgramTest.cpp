@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
 
@@ -18,10 +23,10 @@ struct Result {
   std::string out;
 };
 
-// Runs the game program with arguments (after `prefix`, e.g. an `env` that changes the
-// environment); stdout and stderr together.
-Result RunProgramWithPrefix(const std::string& prefix, const std::string& args) {
-  std::string cmd = prefix + std::string(RB_PROGRAM) + " " + args + " 2>&1";
+// Runs the game program with arguments (and environment settings before it); stdout and
+// stderr together.
+Result RunProgram(const std::string& args, const std::string& environment = "") {
+  std::string cmd = (environment.empty() ? "" : environment + " ") + std::string(RB_PROGRAM) + " " + args + " 2>&1";
   Result r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -31,7 +36,6 @@ Result RunProgramWithPrefix(const std::string& prefix, const std::string& args) 
   r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return r;
 }
-Result RunProgram(const std::string& args) { return RunProgramWithPrefix("", args); }
 
 fs::path TempDir(const std::string& name) {
   fs::path d = fs::temp_directory_path() / ("ragbrawl-test-" + name + "-" + std::to_string(::getpid()));
@@ -49,11 +53,41 @@ TEST(Program, HelpVersionAndBadOptions) {
   Result v = RunProgram("--version");
   EXPECT_EQ(v.code, 0);
   EXPECT_NE(v.out.find("ragbrawl"), std::string::npos);
-  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10", "--controls sideways"}) {
+  for (const char* bad : {"--frobnicate", "--frames", "--frames -3", "--seed x", "--size 10", "--controls sideways",
+                          "--data-dir ''", "--level 0", "--level 501"}) {
     Result r = RunProgram(bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_NE(r.out.find("Usage"), std::string::npos) << bad;
   }
+  // A message names the limits it enforces.
+  EXPECT_NE(RunProgram("--level 501").out.find("from 1 to 500"), std::string::npos);
+}
+
+// A data folder the game cannot keep a profile in is an error the caller sees, before
+// anything is written; the same for a stickman file that cannot be read.
+TEST(Program, AnUnusableDataFolderOrStickmanFileIsRefused) {
+  fs::path dir = TempDir("folders");
+  const fs::path file = dir / "a-file";
+  std::fclose(std::fopen(file.string().c_str(), "w"));
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--headless --frames 5 --data-dir " + file.string(), "is a file, not a folder"},
+      {"--sim-matches 1 --data-dir " + file.string(), "is a file, not a folder"},
+      {"--headless --frames 5 --data-dir " + (file / "below").string(), "cannot make the data folder"},
+      {"--probe locomotion --stickman " + (dir / "missing.json").string() + " --data-dir " + (dir / "d").string(),
+       "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunProgram(c.args);
+    EXPECT_EQ(r.code, 2) << c.args << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("Ragbrawl started"), std::string::npos) << c.args;
+  }
+  EXPECT_EQ(std::filesystem::file_size(file), 0u) << "nothing was written into the file";
+  fs::remove_all(dir);
 }
 
 // Asking to see an arena that does not exist is an error the caller can see, and looking
@@ -120,13 +154,13 @@ TEST(Program, TheSameSeedPlaysTheSameMatches) {
 // ends; asking for the version or the options says nothing about the display.
 TEST(Program, WithNoDisplayAndNoJobItPlaysOneMatchAndSaysHowItWent) {
   fs::path dir = TempDir("nodisplay");
-  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
+  const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
   for (const char* quick : {"--version", "--help"}) {
-    Result bare = RunProgramWithPrefix(noDisplay, quick);
+    Result bare = RunProgram(quick, noDisplay);
     EXPECT_EQ(bare.code, 0) << quick;
     EXPECT_EQ(bare.out.find("No display"), std::string::npos) << quick << ": " << bare.out;
   }
-  Result r = RunProgramWithPrefix(noDisplay, "--offline --sim-minutes 3 --level 1 --data-dir " + (dir / "data").string());
+  Result r = RunProgram("--offline --sim-minutes 3 --level 1 --data-dir " + (dir / "data").string(), noDisplay);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("No display found"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Match 1 at level 1: "), std::string::npos) << r.out;
@@ -137,4 +171,45 @@ TEST(Program, WithNoDisplayAndNoJobItPlaysOneMatchAndSaysHowItWent) {
   ASSERT_TRUE(rb::LoadPng(png.string(), img));
   EXPECT_EQ(img.width, 1280);
   fs::remove_all(dir);
+}
+
+// Content the game cannot run without, damaged: it used to start a game whose matches all
+// timed out with no shot (a broken stickman) or had no arena (a broken registry), and exit 0.
+TEST(Program, DamagedContentItCannotRunWithoutIsNamedWithItsPositionAndExits2) {
+  const fs::path shipped = fs::path(RB_TEST_DIR).parent_path() / "content";
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  auto edited = [&](const char* file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = nlohmann::json::parse(read(shipped / file), nullptr, true, true);
+    edit(j);
+    return j.dump();
+  };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"stickman.json", read(shipped / "stickman.json").substr(0, 3000), "at line"},
+      {"stickman.json", edited("stickman.json", [](nlohmann::json& j) { j["parts"] = nlohmann::json::array(); }),
+       "\"parts\""},
+      {"stickman.json", edited("stickman.json", [](nlohmann::json& j) { j["roles"].erase("holderRig"); }), "holderRig"},
+      {"GameManager.json", read(shipped / "GameManager.json").substr(0, 500), "at line"},
+      {"GameManager.json", edited("GameManager.json", [](nlohmann::json& j) { j["mapPools"][3] = nlohmann::json::array(); }),
+       "\"mapPools\"[3]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ": " + c.says);
+    fs::path dir = TempDir("content");
+    fs::copy(shipped, dir / "content", fs::copy_options::recursive);
+    std::ofstream(dir / "content" / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+    Result r = RunProgram("--headless --offline --sim-matches 1 --data-dir " + (dir / "data").string(),
+                          "RAGBRAWL_CONTENT_DIR=" + (dir / "content").string());
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find((dir / "content" / c.file).string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    fs::remove_all(dir);
+  }
 }

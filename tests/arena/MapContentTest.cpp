@@ -55,12 +55,17 @@ std::vector<MapId> AllMaps() {
   return out;
 }
 
+// The registry's pools (content/GameManager.json) are the arenas the rotation draws from.
 TEST(MapContent, PoolsListEveryLayoutAndEachStyleHasAGentleArena) {
-  auto pools = resources::LoadJson("maps/pools");
-  ASSERT_TRUE(pools);
-  ASSERT_EQ((*pools)["pools"].size(), 5u);
+  auto registry = resources::LoadJson("GameManager");
+  ASSERT_TRUE(registry);
+  ASSERT_EQ((*registry)["mapPools"].size(), 5u);
   for (int s = 0; s < arena::kStyleCount; ++s) {
-    std::vector<int> listed = (*pools)["pools"][s].get<std::vector<int>>();
+    std::vector<int> listed;
+    for (const auto& m : (*registry)["mapPools"][s]) {
+      listed.push_back(m["id"].get<int>());
+      EXPECT_EQ(m["layout"], "maps/" + std::to_string(s) + "/" + std::to_string(listed.back()));
+    }
     EXPECT_EQ(listed, arena::LayoutIds(s)) << "style " << s;
     EXPECT_GE(listed.size(), 3u) << "style " << s;
     int gentlest = 99, hardest = 0;

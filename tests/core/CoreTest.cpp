@@ -6,6 +6,7 @@
 
 #include "core/Curve.h"
 #include "core/Event.h"
+#include "core/Log.h"
 #include "core/Math.h"
 #include "core/Random.h"
 
@@ -88,4 +89,16 @@ TEST(Curve, InterpolatesAndClamps) {
   EXPECT_FALSE(c.FromJson(nlohmann::json::parse(R"({"linear": [[0, "x"]]})")));
   EXPECT_TRUE(c.FromJson(nlohmann::json::parse(R"({"smooth": [[0, 0], [1, 1]]})")));
   EXPECT_NEAR(c.Evaluate(0.5f), 0.5f, 0.01f);
+}
+
+TEST(Log, ClipKeepsShortValuesAndCutsLongOnesAtACharacterWithTheLength) {
+  EXPECT_EQ(log::Clip("4356"), "4356");
+  EXPECT_EQ(log::Clip("two\nlines"), "two?lines");  // a stored value cannot forge a log line
+  const std::string huge(50'000'000, '7');
+  const std::string cut = log::Clip(huge);
+  EXPECT_EQ(cut, std::string(200, '7') + "... (50000000 bytes in all)");
+  // 300 two-byte characters: 200 of them survive whole.
+  std::string accents;
+  for (int i = 0; i < 300; ++i) accents += "\xc3\xa9";
+  EXPECT_EQ(log::Clip(accents), accents.substr(0, 400) + "... (600 bytes in all)");
 }

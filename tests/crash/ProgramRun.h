@@ -44,11 +44,18 @@ inline std::vector<fs::path> AsideCopies(const fs::path& dir) {
   return out;
 }
 
+// The program under test: RB_PROGRAM, or $RAGBRAWL_TEST_PROGRAM (to run these tests against
+// another build, e.g. to see a fault before its fix).
+inline std::string ProgramPath() {
+  const char* other = std::getenv("RAGBRAWL_TEST_PROGRAM");
+  return other && *other ? other : RB_PROGRAM;
+}
+
 // The program with `args`, its stdout and stderr going to `logFile`.
 class Program {
  public:
   Program(const std::vector<std::string>& args, const fs::path& logFile) {
-    std::vector<std::string> all{RB_PROGRAM};
+    std::vector<std::string> all{ProgramPath()};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
@@ -71,6 +78,8 @@ class Program {
 
   bool Started() const { return pid_ > 0; }
 
+  // Sends `sig` and returns at once; Finish() then collects the end.
+  bool Signal(int sig) { return pid_ > 0 && ::kill(pid_, sig) == 0; }
   // SIGKILL; true when that is what ended it (it had not exited on its own first).
   bool Kill() {
     ::kill(pid_, SIGKILL);

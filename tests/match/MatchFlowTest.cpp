@@ -10,6 +10,7 @@
 #include <string>
 
 #include "arena/Map.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
@@ -228,12 +229,42 @@ TEST_F(MatchFlow, EveryArenaOfAStyleComesOnceBeforeAnyRepeats) {
   EXPECT_EQ(GameController::GetMapLeft(2).size(), 2u) << "the fourth pick refills the bag";
 }
 
-TEST_F(MatchFlow, ABagOfVanishedArenasPlacesNothingAndDoesNotHang) {
+// A damaged or older profile can hold any style and any bag: every wave still gets an
+// arena. A bag of ids that are all gone used to give none (every fighter fell and the
+// match was lost), a style of 7 or -3 too, and a bag of a million ids took 32 s to draw.
+TEST_F(MatchFlow, ADamagedRotationStillPlacesAnArenaForEveryWave) {
   Open(1);
-  PersistentStore::Current().SetInt("CurrentStyle", 1);
-  PersistentStore::Current().SetString("MapLeft1", "900,901,");
-  EXPECT_EQ(GameController::gInstance()->SpawnRandomMap(), nullptr);
-  EXPECT_TRUE(GameController::GetMapLeft(1).empty());
+  struct Case {
+    int style;           // stored "CurrentStyle"
+    std::string bag;     // stored bag of the style the wave uses
+    int usedStyle;
+    const char* logged;  // the one line it gives, or nothing
+  };
+  std::string million;
+  for (int i = 0; i < 1'000'000; ++i) million += "900,";
+  const Case cases[] = {
+      {1, "900,901,", 1, nullptr},  // every id gone: a new cycle at once
+      {1, "900,2,", 1, nullptr},    // one still there
+      {1, million, 1, "lists more arenas than style 1 has"},
+      {1, "1,1,1,1,", 1, "lists more arenas than style 1 has"},
+      {7, "", 0, "\"CurrentStyle\" holds 7"},
+      {-3, "", 0, "\"CurrentStyle\" holds -3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("style " + std::to_string(c.style) + ", bag of " + std::to_string(c.bag.size()) + " bytes");
+    PersistentStore::Current().SetInt("CurrentStyle", c.style);
+    PersistentStore::Current().SetString("MapLeft" + std::to_string(c.usedStyle), c.bag);
+    log::Capture cap;
+    Map* m = GameController::gInstance()->SpawnRandomMap();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->styleID, c.usedStyle);
+    EXPECT_EQ(GameController::CurrentStyle(), c.usedStyle + 1);
+    EXPECT_LE(GameController::GetMapLeft(c.usedStyle).size(), 2u) << "the bag holds the rest of a cycle";
+    if (c.logged) {
+      EXPECT_EQ(cap.Count(c.logged), 1) << cap.Text();
+    }
+    world->Destroy(&m->gameObject());
+  }
 }
 
 TEST_F(MatchFlow, TheClickGuardTakesOneClickPerButtonEveryFifthOfASecond) {

@@ -16,8 +16,11 @@ TEST(GameCalculator, ExperienceRequirementMatchesTheWorkedTable) {
   EXPECT_EQ(Calculator::ExpLevel10, GameCalculator::CalculateExpRequire(10));
   EXPECT_EQ(Calculator::ExpLevel50, GameCalculator::CalculateExpRequire(50));
   EXPECT_EQ(Calculator::ExpLevel100, GameCalculator::CalculateExpRequire(100));
-  // A level so high that the power overflows follows the float-to-int rule.
-  EXPECT_EQ(GameCalculator::CalculateExpRequire(3000), INT_MIN);
+  // Past level 389 the requirement leaves the int range: it saturates, so that no
+  // experience total can ever exceed it (a wrapped, negative one let every gain level up).
+  EXPECT_GT(GameCalculator::CalculateExpRequire(389), 2'000'000'000);
+  for (int level : {390, 3000, INT_MAX}) EXPECT_EQ(GameCalculator::CalculateExpRequire(level), INT_MAX) << level;
+  EXPECT_EQ(GameCalculator::CalculateExpRequire(INT_MIN), INT_MIN);
 }
 
 TEST(GameCalculator, TotalsSumTruncatedTermsIn64Bits) {

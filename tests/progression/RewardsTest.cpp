@@ -6,6 +6,7 @@
 #include "ProgressionTestSupport.h"
 #include "progression/IngameStat.h"
 #include "progression/MatchRewards.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -114,6 +115,31 @@ TEST_F(RewardsTest, MultipliersScaleTheTotalsAndTheVideoPaysFiveTimesOnce) {
   EXPECT_EQ(r.CreditVideoBonus(), 5 * 1567);
   EXPECT_EQ(r.CreditVideoBonus(), 0);
   EXPECT_EQ(UserData::Coin(), 6 * 1567);
+}
+
+// A stored playing level of INT_MAX paid 1.8 billion coins for a lost match; the level now
+// reads as the last one, whose match pays what the rules pay there, and a row whose value
+// leaves the int range pays nothing rather than a debt.
+TEST_F(RewardsTest, AMatchPaysWhatTheRulesPayAtTheLastLevelAndNeverTakesCoins) {
+  store().SetInt("CurrentLevel", INT_MAX);
+  const int level = UserData::CurrentPlayingLevel();
+  EXPECT_EQ(level, stored::kMaxPlayingLevel);
+  UserData::SetCoin(100);
+  Play(level, QuickModeResult::Lose, 3, 5000, 2);
+  MatchRewards lost = Compute();
+  EXPECT_GT(lost.totalCoin, 0);
+  EXPECT_LT(lost.totalCoin, 10'000);
+  Play(level, QuickModeResult::Win, 3, 5000, 2);
+  MatchRewards won = Compute();
+  EXPECT_LT(won.totalCoin, 100'000'000) << "the level row at the last level";
+  won.Credit();
+  EXPECT_EQ(UserData::Coin(), 100 + won.totalCoin);
+  EXPECT_EQ(UserData::CurrentPlayingLevel(), stored::kMaxPlayingLevel) << "no level past the last";
+
+  gm->SetIngameStatLevel(INT_MAX);  // as an older build could leave the rows
+  MatchRewards wild = Compute();
+  for (const MatchRewardRow& row : wild.rows) EXPECT_GE(row.coin, 0) << IngameStatTypeName(row.type);
+  EXPECT_GE(wild.totalCoin, 0);
 }
 
 }  // namespace

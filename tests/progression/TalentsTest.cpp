@@ -1,6 +1,7 @@
 // Talents: learning, points, prerequisites, recursive reset, stored levels and texts.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "ProgressionTestSupport.h"
@@ -71,19 +72,24 @@ TEST_F(TalentsTest, ResetIsRecursiveOverLearnedDependants) {
   EXPECT_EQ(revive().PrefTalentLevel(), 0);
 }
 
-TEST_F(TalentsTest, StoredLevelsAreClampedOnWriteAndOnRead) {
+TEST_F(TalentsTest, StoredLevelsAreClampedToTheLastLevelOnWriteAndOnRead) {
   punch().SetPrefTalentLevel(-5);
   EXPECT_EQ(store().GetInt("Talents_DamagePunchDamage_Level"), -1);
   punch().SetPrefTalentLevel(9);
-  EXPECT_EQ(store().GetInt("Talents_DamagePunchDamage_Level"), 3);  // the count
+  EXPECT_EQ(store().GetInt("Talents_DamagePunchDamage_Level"), 2);  // the last of its three levels
   log::Capture cap;
   EXPECT_FLOAT_EQ(punch().GetValue(3), 0);  // beyond the list
-  EXPECT_TRUE(cap.Contains("Loi roi ne!"));
+  EXPECT_TRUE(cap.Contains("no value for level 3"));
   EXPECT_FLOAT_EQ(punch().GetValue(-1), 0);
-  store().SetInt("Talents_DamagePunchDamage_Level", 40);  // damaged by hand
-  EXPECT_EQ(punch().PrefTalentLevel(), 3);
-  EXPECT_EQ(punch().PrefTalentLevel(), 3);
-  EXPECT_EQ(cap.Count("stored level 40"), 1);
+  for (int damaged : {40, INT_MAX, INT_MIN}) {  // edited by hand
+    store().SetInt("Talents_DamagePunchDamage_Level", damaged);
+    const int reads = damaged > 0 ? 2 : -1;
+    EXPECT_EQ(punch().PrefTalentLevel(), reads) << damaged;
+    EXPECT_EQ(punch().PrefTalentLevel(), reads) << damaged;
+    EXPECT_FLOAT_EQ(punch().GetValue(punch().PrefTalentLevel()), damaged > 0 ? 0.3f : 0.0f);
+    EXPECT_EQ(cap.Count("holds " + std::to_string(damaged)), 1) << cap.Text();
+  }
+  EXPECT_EQ(cap.Count("no value for level"), 1) << "a damaged level never reads past the list";
 }
 
 TEST_F(TalentsTest, DescriptionMarksTheCurrentLevelInGreen) {

@@ -1,12 +1,15 @@
 // The profile: defaults, 64-bit coins and damaged coin texts, levelling, settings.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ProgressionTestSupport.h"
 #include "core/Log.h"
 #include "progression/ButtonOnOff.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -85,6 +88,45 @@ TEST_F(UserDataTest, ExperienceRaisesAtMostOneLevelPerWrite) {
 
   UserData::SetPlayerExp(1740);
   EXPECT_FLOAT_EQ(UserData::GetExpFillAmount(), 1740.0f / 2112.0f);
+}
+
+// A stored level of 390 or more made the requirement wrap to INT_MIN; the level-up then
+// reset the experience, which levelled up again, until the stack ran out, and the level
+// the crash left behind crashed every later start.
+TEST_F(UserDataTest, StoredLevelsOutsideTheGameReadAsTheNearestAndALevelUpNeverRecurses) {
+  struct Case {
+    const char* key;
+    int stored;
+    int reads;
+  };
+  const Case cases[] = {
+      {"PlayerLevel", 390, stored::kMaxPlayerLevel}, {"PlayerLevel", INT_MAX, stored::kMaxPlayerLevel},
+      {"PlayerLevel", -87000, 1},                    {"PlayerLevel", 0, 1},
+      {"CurrentLevel", INT_MAX, stored::kMaxPlayingLevel}, {"CurrentLevel", INT_MIN, 1},
+      {"PlayerExp", -5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    store().DeleteAll();
+    store().SetInt(c.key, c.stored);
+    log::Capture cap;
+    const int level = std::string_view(c.key) == "PlayerLevel" ? UserData::PlayerLevel()
+                      : std::string_view(c.key) == "CurrentLevel" ? UserData::CurrentPlayingLevel()
+                                                                  : UserData::PlayerExp();
+    EXPECT_EQ(level, c.reads);
+    UserData::SetPlayerExp(UserData::PlayerExp() + 5'000'000);  // a gain as a match pays it
+    EXPECT_GE(UserData::PlayerLevel(), 1);
+    EXPECT_LE(UserData::PlayerLevel(), stored::kMaxPlayerLevel);
+    EXPECT_GE(UserData::PlayerExp(), 0);
+    EXPECT_EQ(cap.Count("\"" + std::string(c.key) + "\" holds"), 1) << cap.Text();
+  }
+  // At the last level experience still adds up, and nothing levels past it.
+  store().DeleteAll();
+  UserData::SetPlayerLevel(stored::kMaxPlayerLevel + 5);
+  EXPECT_EQ(UserData::PlayerLevel(), stored::kMaxPlayerLevel);
+  UserData::SetPlayerExp(INT_MAX);
+  EXPECT_EQ(UserData::PlayerLevel(), stored::kMaxPlayerLevel);
+  EXPECT_EQ(UserData::PlayerExp(), INT_MAX);
 }
 
 TEST_F(UserDataTest, LevelUpRaisesTheLevelWeaponAchievements) {

@@ -50,8 +50,10 @@ struct Startup : ::testing::Test {
   ServiceHandles h;
   Input input;  // the window's notices
   int scenesLoaded = 0;
+  DateTime builtOn = device::BuildDay();
 
   void SetUp() override {
+    device::SetBuildDay(DateTime::Civil(2024, 1, 1));  // the time server answers in 2024
     PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
     GameFacts::Get().Reset();
     GameFacts::Get().loadNextScene = [this] { ++scenesLoaded; };
@@ -61,6 +63,7 @@ struct Startup : ::testing::Test {
     world.reset();
     Services::Get().input = nullptr;
     GameFacts::Get().Reset();
+    device::SetBuildDay(builtOn);
   }
   void Run(double seconds) {
     for (int i = 0; i < seconds * 60; ++i) {
@@ -173,6 +176,8 @@ TEST_F(Startup, TheWeaponsTakeTheRemoteAmmunitionMultiplierElseTheRememberedOne)
       {R"({"ammo_multiply": 2})", 2, false},
       {R"({"internetRequire": false})", 1.5f, false},  // the remote configuration has none
       {R"({"ammo_multiply": 0})", 1.5f, true},         // no weapon is left without rounds
+      {R"({"ammo_multiply": -1})", 1.5f, true},
+      {R"({"ammo_multiply": 1e30})", 1.5f, true},      // positive, but every count would overflow
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : "offline");
@@ -193,7 +198,7 @@ TEST_F(Startup, TheWeaponsTakeTheRemoteAmmunitionMultiplierElseTheRememberedOne)
     ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
     EXPECT_EQ(WeaponProperty().MaxAmmo(0), static_cast<int>(10 * c.multiplier));  // 10 rounds before it
     EXPECT_FLOAT_EQ(store().GetFloat(WeaponProperty::kBulletMultiplyKey, 0), c.multiplier);
-    EXPECT_EQ(cap.Contains("ammo_multiply \"0\" is not a positive number"), c.warned);
+    EXPECT_EQ(cap.Count("\"ammo_multiply\" is"), c.warned ? 1 : 0) << cap.Text();
     world.reset();
   }
 }

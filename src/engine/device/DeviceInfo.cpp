@@ -4,6 +4,7 @@
 #include <net/if.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -24,6 +25,29 @@ std::string& Version() {
 
 const std::string& AppVersion() { return Version(); }
 void SetAppVersion(std::string version) { Version() = std::move(version); }
+
+namespace {
+// The compiler's "Mmm dd yyyy" (the day padded with a space).
+DateTime CompileDay() {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const char* text = __DATE__;
+  int month = 1;
+  for (int m = 0; m < 12; ++m) {
+    if (std::strncmp(text, kMonths[m], 3) == 0) month = m + 1;
+  }
+  const int day = std::atoi(text + 4);
+  const int year = std::atoi(text + 7);
+  return DateTime::FromCivil(year, month, day).value_or(DateTime::Civil(2025, 1, 1));
+}
+DateTime& BuildDaySlot() {
+  static DateTime d = CompileDay();
+  return d;
+}
+}  // namespace
+
+const DateTime& BuildDay() { return BuildDaySlot(); }
+void SetBuildDay(DateTime day) { BuildDaySlot() = day; }
 
 std::string DeviceUniqueIdentifier() {
   PersistentStore& store = PersistentStore::Current();

@@ -3,11 +3,18 @@
 
 #include <string>
 
+#include "engine/device/DateTime.h"
+
 namespace rb::device {
 
 // The game's version text ("0.1.0"); tests and tools may set another.
 const std::string& AppVersion();
 void SetAppVersion(std::string version);
+
+// The day this build was compiled (midnight, UTC): no true date can lie before it, which
+// bounds what a server may claim the date to be. Tests may set another.
+const DateTime& BuildDay();
+void SetBuildDay(DateTime day);
 
 // A random identifier made on the first start and kept in the preference store (key
 // "DeviceUniqueIdentifier"), so analytics can tell devices apart without any personal data.

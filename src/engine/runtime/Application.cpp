@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 
 #include "core/Log.h"
@@ -11,13 +10,20 @@
 #include "engine/audio/SoundSet.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/runtime/Services.h"
+#include "engine/store/PersistentStore.h"
 
 namespace rb {
 
 namespace {
-std::atomic<bool> gInterrupted{false};
-void OnSignal(int) { gInterrupted = true; }
+// The handler only notes the signal; the frame loop (and the simulation's) reads it and ends
+// the run the way closing the window does, so that everything is saved on the way out.
+volatile std::sig_atomic_t gSignal = 0;
+void OnSignal(int sig) { gSignal = sig; }
 }  // namespace
+
+int Application::InterruptSignal() { return gSignal; }
+
+int Application::ExitCode() { return gSignal ? 128 + gSignal : 0; }
 
 Services& Services::Get() {
   static Services s;
@@ -35,6 +41,10 @@ Application::~Application() {
 }
 
 bool Application::Init() {
+  // Ours, not SDL's: SDL would turn them into a quit event that headless runs never read.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
   RenderConfig rc;
   rc.width = config_.width;
   rc.height = config_.height;
@@ -85,6 +95,7 @@ void Application::StepFrame(float realDt, bool draw) {
   audio_.Update(realDt);
   if (draw) Draw();
   world_->RunEndOfFrame();
+  PersistentStore::Current().Maintain();
   ++frames_;
 }
 
@@ -106,12 +117,10 @@ bool Application::SaveScreenshot(const std::string& path) {
 }
 
 int Application::Run() {
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   uint64_t last = SDL_GetPerformanceCounter();
   double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   bool wantShot = !config_.screenshot.empty();
-  while (!quit_ && !gInterrupted) {
+  while (!quit_ && !gSignal) {
     if (config_.frames >= 0 && static_cast<int64_t>(frames_) >= config_.frames) break;
     bool lastFrame = config_.frames >= 0 && static_cast<int64_t>(frames_) + 1 >= config_.frames;
     float dt;
@@ -132,7 +141,7 @@ int Application::Run() {
     if (frames_ == 0 || config_.frames < 0) Draw();
     if (!SaveScreenshot(config_.screenshot)) return 1;
   }
-  return 0;
+  return ExitCode();
 }
 
 }  // namespace rb

@@ -61,6 +61,11 @@ class Application {
   void Draw();
   bool SaveScreenshot(const std::string& path);
   void RequestQuit() { quit_ = true; }
+  // SIGINT or SIGTERM (from Init on): the signal's number once one arrived, else 0. Loops
+  // that run frames end on it as on a closed window.
+  static int InterruptSignal();
+  // What the program returns: 128 + the signal after one (130, 143), else 0.
+  static int ExitCode();
   bool quitRequested() const { return quit_; }
   uint64_t framesRun() const { return frames_; }
 

@@ -75,7 +75,7 @@ class SingletonScriptableObject {
     if (instance_) return instance_.get();
     std::string_view path = detail::AssetPathFor(T::kTypeName);
     if (path.empty()) {
-      log::Error("No data asset is stored for the type {}", T::kTypeName);
+      log::Error("No resource path is known for the data asset {}", T::kTypeName);
       return nullptr;
     }
     auto j = resources::LoadJson(path);

@@ -1,7 +1,11 @@
 #include "engine/store/PersistentStore.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "core/Log.h"
 #include "engine/store/DamagedFile.h"
@@ -86,7 +90,7 @@ void PersistentStore::Attach() {
           cache_.clear();
           r.file.reset();
           if (lr.status.damaged && !movedAside) {
-            if (!SetAside(fmt::format("is not a usable profile ({})", lr.status.message), kFreshProfile)) return;
+            if (!SetAside(fmt::format("is not a usable profile ({})", lr.status.message), kFreshProfile, true)) return;
             movedAside = true;
             continue;
           }
@@ -100,6 +104,7 @@ void PersistentStore::Attach() {
         log::Warn("store: {} cannot use WAL journaling on this file system; every write is synced in full", path_);
       }
       file_ = std::move(r.file);
+      file_->SetBusyTimeout(kFrameWaitMs);
       backed_ = true;
       return;
     }
@@ -125,8 +130,8 @@ void PersistentStore::Attach() {
       } else {
         cache_.clear();
       }
-      if (!SetAside(r.reason, carried ? kFreshCopy : kFreshProfile)) return;
-    } else if (!SetAside(r.reason, kFreshProfile)) {
+      if (!SetAside(r.reason, carried ? kFreshCopy : kFreshProfile, !carried)) return;
+    } else if (!SetAside(r.reason, kFreshProfile, true)) {
       return;
     }
     movedAside = true;
@@ -147,10 +152,15 @@ bool PersistentStore::LoadForReading() {
   return false;
 }
 
-bool PersistentStore::SetAside(std::string_view reason, std::string_view outcome) {
+bool PersistentStore::SetAside(std::string_view reason, std::string_view outcome, bool restore) {
   std::string aside, error;
   if (store::MoveAside(path_, &aside, &error)) {
-    log::Warn("store: {} {}; moved it to {} and {}", path_, reason, aside, outcome);
+    const std::string from = restore ? RestoreNewestGood(aside) : std::string();
+    if (!from.empty()) {
+      log::Warn("store: {} {}; moved it to {} and restored the profile from {}", path_, reason, aside, from);
+    } else {
+      log::Warn("store: {} {}; moved it to {} and {}", path_, reason, aside, outcome);
+    }
     return true;
   }
   log::Error("store: {} {}, and it cannot be moved aside ({}); preferences are kept in memory only", path_, reason,
@@ -158,7 +168,61 @@ bool PersistentStore::SetAside(std::string_view reason, std::string_view outcome
   return false;
 }
 
-bool PersistentStore::IsPersistent() const { return backed_ && file_ && !failing_; }
+bool PersistentStore::IsPersistent() const { return backed_ && file_ && !failing_ && !busy_; }
+
+std::string PersistentStore::BackupPath(const std::string& path, int n) { return path + ".bak-" + std::to_string(n); }
+
+namespace {
+
+std::optional<std::filesystem::file_time_type> ModifiedAt(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return t;
+}
+
+// Whether the file at `path` is a profile with something in it (opening it as the store
+// does: checks, journal, table).
+bool HoldsAProfile(const std::string& path) {
+  store::OpenResult r = store::PrefsFile::Open(path);
+  if (r.state != OpenState::Ready) return false;
+  PrefMap values;
+  return r.file->LoadInto(values).status.ok && !values.empty();
+}
+
+}  // namespace
+
+// The candidates, newest first by the time their pages were last written: the backups, and
+// the file just set aside read without its journal (what it held at its last checkpoint,
+// which is all of it when the journal was another database's). The first that opens as a
+// profile with something in it is copied into place. Returns what it came from.
+std::string PersistentStore::RestoreNewestGood(const std::string& aside) {
+  struct Candidate {
+    std::string path, name;
+    std::filesystem::file_time_type when;
+  };
+  std::vector<Candidate> candidates;
+  if (auto t = ModifiedAt(aside)) candidates.push_back({aside, "the set-aside file without its journal", *t});
+  for (int n = 1; n <= kBackups; ++n) {
+    const std::string b = BackupPath(path_, n);
+    if (auto t = ModifiedAt(b)) candidates.push_back({b, b, *t});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.when > b.when; });
+  const std::string trial = path_ + ".restoring";
+  namespace fs = std::filesystem;
+  for (const Candidate& c : candidates) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(trial + suffix, ec);
+    fs::copy_file(c.path, trial, fs::copy_options::overwrite_existing, ec);
+    const bool good = !ec && HoldsAProfile(trial);
+    store::RemoveCompanions(trial);
+    if (good && std::rename(trial.c_str(), path_.c_str()) == 0) return c.name;
+    fs::remove(trial, ec);
+  }
+  return {};
+}
 
 // ---- reads: the cache only ----
 
@@ -181,6 +245,11 @@ std::string PersistentStore::GetString(std::string_view key, std::string_view de
 }
 
 bool PersistentStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+
+const PrefValue* PersistentStore::Find(std::string_view key) const {
+  const auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
 
 // ---- writes: the cache, then the file ----
 
@@ -235,6 +304,15 @@ void PersistentStore::Save(const PrefMap::value_type& entry) {
   WriteThrough("saving", entry.first, [&entry](store::PrefsFile& f) { return f.Put(entry.first, entry.second); });
 }
 
+void PersistentStore::KeepBack(std::string_view key, bool all) {
+  if (all) {
+    keptBackAll_ = true;
+    keptBack_.clear();
+  } else if (!keptBackAll_) {
+    keptBack_.emplace(key);
+  }
+}
+
 void PersistentStore::DeleteKey(std::string_view key) {
   if (key.size() > kMaxKeyBytes) return;  // nothing can be stored under it
   if (const auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
@@ -245,12 +323,21 @@ void PersistentStore::DeleteKey(std::string_view key) {
 
 void PersistentStore::DeleteAll() {
   cache_.clear();
+  if (busy_) {
+    KeepBack({}, true);
+    return;
+  }
   WriteThrough("deleting", "every key", [](store::PrefsFile& f) { return f.EraseAll(); });
+  if (busy_) KeepBack({}, true);
 }
 
 template <typename Op>
 void PersistentStore::WriteThrough(std::string_view what, std::string_view key, const Op& op) {
   if (!backed_) return;
+  if (busy_) {  // the cache only, until Maintain finds the file free again
+    KeepBack(key, false);
+    return;
+  }
   if (!file_ || failing_) {
     Recover(false, false);
     return;
@@ -263,7 +350,19 @@ void PersistentStore::WriteThrough(std::string_view what, std::string_view key, 
     return;
   }
   const store::FileStatus st = op(*file_);
-  if (st.ok) return;
+  if (st.ok) {
+    changedSinceBackup_ = true;
+    return;
+  }
+  if (st.busy) {
+    // Another program is in the middle of a change: waiting for it would freeze the frame.
+    busy_ = true;
+    KeepBack(key, false);
+    nextRetry_ = std::chrono::steady_clock::now() + kBusyRetryInterval;
+    log::Warn("store: {} is held by another program ({}); changes are kept and saved as soon as it is free", path_,
+              st.message);
+    return;
+  }
   log::Error("store: {} '{}' in {} failed ({}); the value is kept in memory and saved once the file works again", what,
              Short(key), path_, st.message);
   failing_ = true;
@@ -279,14 +378,14 @@ void PersistentStore::Recover(bool damaged, bool moved) {
     MarkFailing("it cannot be moved aside");
     return;
   }
-  store::OpenResult r = store::PrefsFile::Open(path_);
+  store::OpenResult r = store::PrefsFile::Open(path_, kFrameWaitMs);
   if (r.state == OpenState::Damaged || r.state == OpenState::ReadOnly) {
     r.file.reset();
     if (!SetAside(r.reason, kFreshCopy)) {
       MarkFailing("it cannot be moved aside");
       return;
     }
-    r = store::PrefsFile::Open(path_);
+    r = store::PrefsFile::Open(path_, kFrameWaitMs);
   }
   if (r.state != OpenState::Ready) {
     MarkFailing(r.reason);
@@ -298,10 +397,87 @@ void PersistentStore::Recover(bool damaged, bool moved) {
     return;
   }
   file_ = std::move(r.file);
+  file_->SetBusyTimeout(kFrameWaitMs);
+  changedSinceBackup_ = true;
   if (failing_) {
     failing_ = false;
     log::Info("store: {} works again; every preference is saved", path_);
   }
+}
+
+// ---- upkeep: writes kept back, backups ----
+
+void PersistentStore::FlushKeptBack(int waitMs) {
+  if (!file_) return;
+  if (file_->HasMoved()) {  // the whole cache goes to the new file anyway
+    busy_ = false;
+    keptBack_.clear();
+    keptBackAll_ = false;
+    Recover(false, true);
+    return;
+  }
+  const std::vector<std::string> keys(keptBack_.begin(), keptBack_.end());
+  file_->SetBusyTimeout(waitMs);
+  const store::FileStatus st = keptBackAll_ ? file_->ReplaceAll(cache_) : file_->WriteKeys(cache_, keys);
+  file_->SetBusyTimeout(kFrameWaitMs);
+  if (st.busy) {
+    nextRetry_ = std::chrono::steady_clock::now() + kBusyRetryInterval;
+    return;
+  }
+  const size_t count = keptBackAll_ ? cache_.size() : keys.size();
+  busy_ = false;
+  keptBack_.clear();
+  keptBackAll_ = false;
+  if (!st.ok) {  // not a lock after all: the failing file's own path
+    failing_ = true;
+    log::Error("store: saving the kept changes to {} failed ({}); they stay in memory", path_, st.message);
+    Recover(st.damaged, false);
+    return;
+  }
+  changedSinceBackup_ = true;
+  log::Info("store: {} is free again; {} kept change(s) saved", path_, count);
+}
+
+void PersistentStore::MakeBackup(std::chrono::steady_clock::time_point now) {
+  lastBackup_ = now;
+  if (!file_ || failing_ || busy_) return;
+  namespace fs = std::filesystem;
+  const std::string fresh = path_ + ".bak-new";
+  std::error_code ec;
+  fs::remove(fresh, ec);
+  fs::remove(fresh + "-journal", ec);
+  const store::FileStatus st = file_->BackupTo(fresh);
+  if (!st.ok) {
+    fs::remove(fresh, ec);
+    if (!st.busy && !backupWarned_) {
+      backupWarned_ = true;
+      log::Warn("store: cannot back up {} ({}); the profile itself is kept as usual", path_, st.message);
+    }
+    return;
+  }
+  // Oldest out, newest in at 1; each rename replaces its target in one step.
+  for (int n = kBackups - 1; n >= 1; --n) std::rename(BackupPath(path_, n).c_str(), BackupPath(path_, n + 1).c_str());
+  if (std::rename(fresh.c_str(), BackupPath(path_, 1).c_str()) != 0) {
+    fs::remove(fresh, ec);
+    return;
+  }
+  changedSinceBackup_ = false;
+}
+
+void PersistentStore::Maintain(std::chrono::steady_clock::time_point now) {
+  if (!backed_) return;
+  if (busy_ && now >= nextRetry_) FlushKeptBack(kFrameWaitMs);
+  if (changedSinceBackup_ && now - lastBackup_ >= kBackupInterval) MakeBackup(now);
+}
+
+void PersistentStore::Shutdown() {
+  if (!backed_) return;
+  if (busy_) FlushKeptBack(2000);
+  if (busy_) {
+    log::Error("store: {} is still held by another program; {} change(s) of this session could not be saved", path_,
+               keptBackAll_ ? cache_.size() : keptBack_.size());
+  }
+  if (changedSinceBackup_) MakeBackup(std::chrono::steady_clock::now());
 }
 
 void PersistentStore::MarkFailing(std::string_view why) {

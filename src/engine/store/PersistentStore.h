@@ -6,11 +6,21 @@
 // touch the disk. Nothing here throws or crashes on a bad file or a failing disk: problems are
 // logged and the store carries on, in memory if it must.
 //
+// No frame waits on the file for more than a few milliseconds: a write that finds the file
+// held by another program (the sqlite3 tool in the middle of a change) stays in the cache
+// and is written by Maintain a moment later, or at Shutdown. Maintain also keeps three
+// rotating backups of the profile ("<path>.bak-1" newest to "-3", made with SQLite's online
+// backup, at most one a minute and one at Shutdown); when the profile turns out damaged at
+// open, the newest good copy among them (and the file itself without a journal that did
+// not belong to it) comes back in its place before a fresh profile is started.
+//
 // Threads: only the game's main thread may call a store (and PersistentStore::Current). There
 // are no locks; service callbacks from worker threads are already queued to the main thread.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,8 +69,28 @@ class PersistentStore {
   void SetString(std::string_view key, std::string_view v);  // bytes kept as given (UTF-8)
 
   bool HasKey(std::string_view key) const;
+  // The value under `key` whatever its kind, or null; valid until the next change.
+  const store::PrefValue* Find(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Once a frame: retries writes kept back by a busy file (at most once a second) and makes
+  // a backup when the profile changed and the last backup is a minute old. Neither waits
+  // more than a few milliseconds.
+  void Maintain() { Maintain(std::chrono::steady_clock::now()); }
+  void Maintain(std::chrono::steady_clock::time_point now);
+  // At the end of a session: saves what is still kept back, waiting up to two seconds for a
+  // busy file, and makes a backup when anything changed since the last one. The store stays
+  // open and usable.
+  void Shutdown();
+
+  static constexpr int kBackups = 3;
+  static constexpr std::chrono::seconds kBackupInterval{60};
+  static constexpr std::chrono::seconds kBusyRetryInterval{1};
+  // How long a write during play may wait for another program's lock.
+  static constexpr int kFrameWaitMs = 4;
+  // "<path>.bak-<n>", n from 1 (newest) to kBackups.
+  static std::string BackupPath(const std::string& path, int n);
 
   // The file this store was opened on ("" for OpenInMemory), also when it fell back to memory.
   const std::string& Path() const { return path_; }
@@ -78,7 +108,11 @@ class PersistentStore {
   explicit PersistentStore(std::string path);
   void Attach();
   bool LoadForReading();
-  bool SetAside(std::string_view reason, std::string_view outcome);
+  bool SetAside(std::string_view reason, std::string_view outcome, bool restore = false);
+  std::string RestoreNewestGood(const std::string& aside);
+  void KeepBack(std::string_view key, bool all);
+  void FlushKeptBack(int waitMs);
+  void MakeBackup(std::chrono::steady_clock::time_point now);
   bool AcceptsKey(std::string_view key) const;
   std::pair<store::PrefMap::iterator, bool> Slot(std::string_view key);
   void Save(const store::PrefMap::value_type& entry);
@@ -92,6 +126,15 @@ class PersistentStore {
   store::PrefMap cache_;
   bool backed_ = false;   // opened on a file that worked: writes go to it (or are retried)
   bool failing_ = false;  // the file lacks some cached changes
+  // Another program holds the file: changed keys wait here (all of them after DeleteAll).
+  bool busy_ = false;
+  std::set<std::string, std::less<>> keptBack_;
+  bool keptBackAll_ = false;
+  std::chrono::steady_clock::time_point nextRetry_{};
+  // Backups.
+  bool changedSinceBackup_ = false;
+  std::chrono::steady_clock::time_point lastBackup_ = std::chrono::steady_clock::now();
+  bool backupWarned_ = false;
 };
 
 }  // namespace rb

@@ -19,10 +19,6 @@ namespace rb::store {
 
 namespace {
 
-// Only the game's main thread uses a store, so another connection can only be a second copy
-// of the game or the sqlite3 tool; a second is long enough for either to finish a write and
-// short enough that a stuck one never freezes the game for long.
-constexpr int kBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)";
@@ -55,6 +51,11 @@ class Statement {
 bool IsDamageCode(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsBusyCode(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 // A file we may not even read is as useless as a damaged one, but only a regular file: a
@@ -127,7 +128,7 @@ PrefsFile::~PrefsFile() {
   sqlite3_close_v2(db_);
 }
 
-OpenResult PrefsFile::Open(const std::string& path) {
+OpenResult PrefsFile::Open(const std::string& path, int busyMs) {
   OpenResult r;
   std::string why;
   sqlite3* db = nullptr;
@@ -146,7 +147,11 @@ OpenResult PrefsFile::Open(const std::string& path) {
     return r;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, busyMs);
+  // Until the checks pass, closing must not checkpoint: a journal left beside the file by
+  // another database would otherwise be written into it, and the player's pages with it
+  // would be gone from the copy that is set aside.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   std::unique_ptr<PrefsFile> file(new PrefsFile(db, path));
 
   auto refuse = [&](const FileStatus& st) {
@@ -174,6 +179,7 @@ OpenResult PrefsFile::Open(const std::string& path) {
   }
   st = file->Configure();
   if (!st.ok) return refuse(st);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   r.state = OpenState::Ready;
   r.file = std::move(file);
   return r;
@@ -190,7 +196,7 @@ std::unique_ptr<PrefsFile> PrefsFile::OpenForReading(const std::string& path, bo
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(db, 1000);  // only at start-up, salvaging a profile
   return std::unique_ptr<PrefsFile>(new PrefsFile(db, path));
 }
 
@@ -198,6 +204,7 @@ FileStatus PrefsFile::Fail(int rc, std::string_view doing) const {
   FileStatus st;
   st.ok = false;
   st.damaged = IsDamageCode(rc);
+  st.busy = IsBusyCode(rc);
   st.message = fmt::format("{}: {} (SQLite code {})", doing, sqlite3_errmsg(db_), rc);
   return st;
 }
@@ -370,6 +377,47 @@ FileStatus PrefsFile::ReplaceAll(const PrefMap& all) {
   if (!st.ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return st;
 }
+
+FileStatus PrefsFile::WriteKeys(const PrefMap& all, const std::vector<std::string>& keys) {
+  FileStatus st = Exec("BEGIN IMMEDIATE");
+  if (!st.ok) return st;
+  for (auto it = keys.begin(); st.ok && it != keys.end(); ++it) {
+    const auto found = all.find(*it);
+    st = found == all.end() ? Erase(*it) : Put(found->first, found->second);
+  }
+  if (st.ok) st = Exec("COMMIT");
+  if (!st.ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return st;
+}
+
+FileStatus PrefsFile::BackupTo(const std::string& dest) {
+  sqlite3* out = nullptr;
+  int rc = sqlite3_open_v2(dest.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                           nullptr);
+  FileStatus st;
+  auto fail = [&](int code, std::string_view doing) {
+    st.ok = false;
+    st.busy = IsBusyCode(code);
+    st.message = fmt::format("{}: {} (SQLite code {})", doing, out ? sqlite3_errmsg(out) : sqlite3_errstr(code), code);
+  };
+  // No syncs: the copy is made on the game's thread and checked before it is ever used, so
+  // a copy cut short by a power failure is only passed over.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(out, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    fail(rc, "opening the backup");
+  } else if (sqlite3_backup* b = sqlite3_backup_init(out, "main", db_, "main")) {
+    rc = sqlite3_backup_step(b, -1);  // every page at once: a profile is small
+    const int finish = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail(rc, "copying the profile");
+    else if (finish != SQLITE_OK) fail(finish, "copying the profile");
+  } else {
+    fail(sqlite3_errcode(out), "starting the backup");
+  }
+  sqlite3_close_v2(out);
+  return st;
+}
+
+void PrefsFile::SetBusyTimeout(int ms) { sqlite3_busy_timeout(db_, ms); }
 
 bool PrefsFile::HasMoved() const {
   int moved = 0;

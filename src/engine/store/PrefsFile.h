@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/store/PrefValue.h"
 
@@ -21,6 +22,7 @@ struct FileStatus {
   bool ok = true;
   bool damaged = false;
   std::string message;
+  bool busy = false;  // another connection holds a lock: the same write may pass a moment later
 };
 
 enum class OpenState {
@@ -46,7 +48,9 @@ struct LoadReport {
 
 class PrefsFile {
  public:
-  static OpenResult Open(const std::string& path);
+  // `busyMs`: how long the checks may wait for another connection's lock (at start-up a
+  // second; while the game runs a few milliseconds).
+  static OpenResult Open(const std::string& path, int busyMs = 1000);
   // Read access only, no checks and no changes to the file: for salvaging the values of a
   // profile that cannot be opened for writing. `immutable` also skips locking and the WAL
   // index, which is what lets SQLite read a WAL file in a folder where it cannot create one.
@@ -65,6 +69,15 @@ class PrefsFile {
   FileStatus EraseAll();
   // Makes the file hold exactly `all`, in one transaction.
   FileStatus ReplaceAll(const PrefMap& all);
+  // Brings `keys` in the file up to `all` (written where `all` holds them, deleted where
+  // not), in one transaction.
+  FileStatus WriteKeys(const PrefMap& all, const std::vector<std::string>& keys);
+
+  // A copy of the whole database in a new file at `dest` (SQLite's online backup, so it is
+  // consistent even while the game writes): one file with no journal beside it.
+  FileStatus BackupTo(const std::string& dest);
+  // How long a statement waits for another connection's lock before it reports busy.
+  void SetBusyTimeout(int ms);
 
   // True once the file at our path was deleted, renamed or replaced: writes would then go
   // to a file nobody will ever open again.

@@ -5,6 +5,7 @@
 #include "meta/daily/DailyRewardItemUI.h"
 #include "meta/daily/DailyRewardUI.h"
 #include "meta/missions/CalendarDay.h"
+#include "progression/StoredNumbers.h"
 
 namespace rb {
 
@@ -34,12 +35,9 @@ void MenuController::SetDailyRewardDay(const DateTime& day) {
   PersistentStore::Current().SetString(kDailyRewardDayKey, calendar::DayText(day));
 }
 
-int MenuController::LoginCount() {
-  const int v = PersistentStore::Current().GetInt(kLoginCountKey, 0);
-  if (v >= 0 && v < DailyRewardItemUI::kDays) return v;
-  log::Warn("\"{}\" holds {}, outside the {}-day cycle; reading 0", kLoginCountKey, v, DailyRewardItemUI::kDays);
-  return 0;
-}
+static_assert(stored::kLoginCount.hi == DailyRewardItemUI::kDays - 1, "the login count runs through the gift cycle");
+
+int MenuController::LoginCount() { return stored::ReadInt(stored::kLoginCount); }
 
 void MenuController::SetLoginCount(int value) {
   PersistentStore::Current().SetInt(kLoginCountKey, value >= 0 && value < DailyRewardItemUI::kDays ? value : 0);

@@ -73,9 +73,15 @@ DateTime OnlineBonusUI::LastTimeOnlineReward() {
   int64_t binary = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), binary);
   if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) {
-    if (auto t = DeserializeLocalTime(binary, device::UtcOffsetMinutes())) return *t;
+    if (auto t = DeserializeLocalTime(binary, device::UtcOffsetMinutes())) {
+      if (*t <= calendar::Now().AddDays(calendar::kMostDaysAhead)) return *t;
+      // Far ahead of the clock the bonus would never come round again.
+      log::Warn("\"{}\" holds a time more than {:g} days ahead of the clock; reading 1 January 1970", kLastTimeKey,
+                calendar::kMostDaysAhead);
+      return kDefault;
+    }
   }
-  log::Warn("\"{}\" holds \"{}\", not a stored time; reading 1 January 1970", kLastTimeKey, text);
+  log::Warn("\"{}\" holds \"{}\", not a stored time; reading 1 January 1970", kLastTimeKey, log::Clip(text));
   return kDefault;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/store/PersistentStore.h"
 #include "meta/missions/MissionNumbers.h"
 #include "progression/GameCalculator.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -30,7 +31,7 @@ void Achievement::TakeReward() {
   OnChange.Invoke();
 }
 
-int Achievement::CurrentStep() const { return PersistentStore::Current().GetInt(PrepKey() + "_Step", 0); }
+int Achievement::CurrentStep() const { return stored::ReadInt(stored::kAchievementStep, PrepKey() + "_Step"); }
 
 void Achievement::SetCurrentStep(int value) { PersistentStore::Current().SetInt(PrepKey() + "_Step", value); }
 

@@ -39,9 +39,19 @@ std::optional<DateTime> ParseDayText(std::string_view text) {
 DateTime StoredDay(std::string_view key) {
   static const DateTime kDefault = DateTime::Civil(1970, 1, 1);
   const std::string text = PersistentStore::Current().GetString(key, "1:1:1970");
-  if (auto d = ParseDayText(text)) return *d;
-  log::Warn("\"{}\" holds \"{}\", not a day:month:year date; reading 1:1:1970", key, text);
-  return kDefault;
+  const std::optional<DateTime> d = ParseDayText(text);
+  if (!d) {
+    log::Warn("\"{}\" holds \"{}\", not a day:month:year date; reading 1:1:1970", key, log::Clip(text));
+    return kDefault;
+  }
+  // A day far ahead of the clock (one wrong network date, a damaged profile) would hold
+  // the daily cycle back until that day comes.
+  if (*d > Today().AddDays(kMostDaysAhead)) {
+    log::Warn("\"{}\" holds {}, more than {:g} days ahead of today; reading 1:1:1970 so that today starts anew", key,
+              text, kMostDaysAhead);
+    return kDefault;
+  }
+  return *d;
 }
 
 }  // namespace rb::calendar

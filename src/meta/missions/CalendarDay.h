@@ -18,8 +18,10 @@ DateTime Today();
 std::string DayText(const DateTime& day);
 // The midnight of a "d:m:yyyy" text; nothing when it does not name a real date.
 std::optional<DateTime> ParseDayText(std::string_view text);
-// The stored day under `key` (default "1:1:1970"); a damaged text is logged and reads as
-// the default, so the next check treats today as new and writes a good one.
+// The stored day under `key` (default "1:1:1970"); a damaged text, or a day more than
+// kMostDaysAhead after today, is logged and reads as the default, so the next check treats
+// today as new and writes a good one.
 DateTime StoredDay(std::string_view key);
+inline constexpr double kMostDaysAhead = 2;
 
 }  // namespace rb::calendar

@@ -12,6 +12,7 @@
 #include "engine/store/PersistentStore.h"
 #include "meta/missions/CalendarDay.h"
 #include "meta/missions/MissionData.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -109,11 +110,11 @@ void MissionManager::CheckDailyMission() {
   }
   if (!ids || !IdsFitPool(*ids, poolSize)) {
     log::Warn("\"{}\" holds \"{}\", which does not name {} missions of the daily pool of {}; drawing today's missions again",
-              kDailyIdsKey, text, std::min<size_t>(MissionData::kSetSize, poolSize), poolSize);
+              kDailyIdsKey, log::Clip(text), std::min<size_t>(MissionData::kSetSize, poolSize), poolSize);
     RandomDailyMission();
     return;
   }
-  BuildToday(*ids, Store().GetInt(kDailyLevelKey, 0));
+  BuildToday(*ids, stored::ReadInt(stored::kDailyMissionLevel));
 }
 
 void MissionManager::BuildToday(const std::vector<int>& ids, int level) {

@@ -52,9 +52,8 @@ int64_t ReadProgress(std::string_view key) {
   std::string& last = Reported()[std::string(key)];
   if (last != text) {
     last = text;
-    log::Error("FormatException: the value under \"{}\" ({}) is not a whole number",
-               key, text == kNotText ? std::string("a value of another kind") : "\"" + text + "\"");
-    log::Error("Value bị lỗi format, trả về 0");
+    log::Error("Profile key \"{}\" holds {}, not a whole number; reading 0", key,
+               text == kNotText ? std::string("a value of another kind") : "\"" + log::Clip(text) + "\"");
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "core/Log.h"
 #include "engine/device/DeviceClock.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -36,6 +37,19 @@ std::optional<int> OffsetMinutes(std::string_view s) {
   int total = h * 60 + m;
   return s[0] == '-' ? -total : total;
 }
+
+// A network date is believed only between the day the game was built and thirty years
+// after: one answer from a broken or hostile server dated 2100 would otherwise become the
+// day of every stored date, and the real days would never count as new again.
+constexpr double kLatestNetworkYears = 30;
+bool PlausibleNetworkDate(const DateTime& utc) {
+  const DateTime earliest = device::BuildDay();
+  return utc >= earliest && utc < earliest.AddDays(kLatestNetworkYears * 365.25);
+}
+
+// A stored date this far ahead of the clock can only come from a damaged profile or a
+// clock that was wrong once; trusting it would stop the daily cycle until that day.
+constexpr double kMostDaysAhead = 2;
 }  // namespace
 
 std::vector<std::string> DefaultTimeUrls() {
@@ -105,7 +119,7 @@ std::string TimeService::GetStrTime(const DateTime& time, std::string_view fmt) 
 
 DateTime TimeService::GetTime(std::string_view text, std::string_view fmt) const {
   if (auto t = ParseDateTimeExact(text, fmt.empty() ? std::string_view(format) : fmt)) return *t;
-  log::Warn("Không thể Parse string time({}) nên sẽ return currentTime!", text);
+  log::Warn("Time service: \"{}\" is not a time in the format {}; reading the current time", log::Clip(text), fmt.empty() ? std::string_view(format) : fmt);
   return GetCurrentTime(false);
 }
 
@@ -116,13 +130,13 @@ bool TimeService::CheckFinishTime(const DateTime& time, double totalSecToFinish)
 TimeSpan TimeService::TimeClaimRewardsAfkToNow() const {
   PersistentStore& store = PersistentStore::Current();
   if (!store.HasKey(kAfkKey)) {
-    log::Error("====Error: the key {} is not stored", kAfkKey);
+    log::Error("Time service: the key {} is not stored", kAfkKey);
     return TimeSpan::MinValue();
   }
   std::string text = store.GetString(kAfkKey);
   auto t = ParseDateTimeExact(text, format);
   if (!t) {
-    log::Error("====Error: '{}' is not a time in the format {}", text, format);
+    log::Error("Time service: \"{}\" under {} is not a time in the format {}", log::Clip(text), kAfkKey, format);
     return TimeSpan::MinValue();
   }
   return GetCurrentTime(false) - *t;
@@ -197,7 +211,7 @@ int TimeService::TimeZoneCompensation() const {
   if (stored == current) return 0;
   auto s = OffsetMinutes(stored), c = OffsetMinutes(current);
   if (!s || !c) {
-    log::Warn("Time service: the stored time zone '{}' cannot be read; no compensation", stored);
+    log::Warn("Time service: the stored time zone \"{}\" cannot be read; no compensation", log::Clip(stored));
     return 0;
   }
   return *s - *c;
@@ -231,10 +245,14 @@ Routine TimeService::NetworkTimeLoop(float waitAgain, std::function<void(DateTim
             log::Warn("Time service: no time from {}: {}", net::UrlForLog(url), r.Describe());
           } else if (!header) {
             log::Warn("Time service: no time from {}: the answer has no date header", net::UrlForLog(url));
-          } else if (auto t = ParseHttpDate(*header)) {
+          } else if (auto t = ParseHttpDate(*header); t && PlausibleNetworkDate(*t)) {
             answer->utc = *t;
+          } else if (t) {
+            log::Warn("Time service: no time from {}: the date {} lies outside the years this build can run in",
+                      net::UrlForLog(url), log::Clip(*header));
           } else {
-            log::Warn("Time service: no time from {}: unreadable date header '{}'", net::UrlForLog(url), *header);
+            log::Warn("Time service: no time from {}: unreadable date header \"{}\"", net::UrlForLog(url),
+                      log::Clip(*header));
           }
         },
         alive_);
@@ -281,20 +299,39 @@ Routine TimeService::StartSequence() {
   if (links.ensureConnectivityChecker) links.ensureConnectivityChecker();
 }
 
+std::optional<DateTime> TimeService::StoredTime(std::string_view key) const {
+  const PersistentStore& store = PersistentStore::Current();
+  if (!store.HasKey(key)) return std::nullopt;
+  const std::string text = store.GetString(key);
+  const std::optional<DateTime> t = ParseDateTimeExact(text, format);
+  if (!t) {
+    log::Warn("Time service: \"{}\" holds \"{}\", not a time in the format {}; it is written anew", key,
+              log::Clip(text), format);
+    return std::nullopt;
+  }
+  if (*t > GetCurrentTime(false).AddDays(kMostDaysAhead)) {
+    log::Warn("Time service: \"{}\" holds {}, more than {:g} days ahead of the clock; it is damaged and written anew",
+              key, text, kMostDaysAhead);
+    return std::nullopt;
+  }
+  return t;
+}
+
 void TimeService::RecordFirstLogins() {
   PersistentStore& store = PersistentStore::Current();
-  if (!store.HasKey(kFirstLoginDayKey) || CheckNewDay(GetTime(store.GetString(kFirstLoginDayKey)))) {
+  const std::optional<DateTime> lastDay = StoredTime(kFirstLoginDayKey);
+  if (!lastDay || CheckNewDay(*lastDay)) {
     isFirstLoginNewDay = true;
     store.SetString(kFirstLoginDayKey, GetCurrentTimeStr(false));
   }
-  const bool hadWeek = store.HasKey(kFirstLoginWeekKey);
-  if (!hadWeek || CheckNewWeek(GetTime(store.GetString(kFirstLoginWeekKey)))) {
+  const std::optional<DateTime> week = StoredTime(kFirstLoginWeekKey);
+  if (!week || CheckNewWeek(*week)) {
     isFirstLoginNewWeek = true;
-    store.SetString(kFirstLoginWeekKey, GetCurrentTimeStr(!hadWeek));
+    store.SetString(kFirstLoginWeekKey, GetCurrentTimeStr(!week));
   }
   if (!isFirstLoginNewDay) return;
   std::string value;
-  if (store.GetInt(kRetentionKey, -1) == -1) {
+  if (store.GetInt(kRetentionKey, -1) == -1 || !StoredTime(kFirstLoginGameDayKey)) {
     store.SetInt(kRetentionKey, 0);
     value = "0";
     store.SetString(kFirstLoginGameDayKey, GetCurrentTimeStr(false));
@@ -349,7 +386,9 @@ Routine TimeService::ResumeRoutine() {
     useNetwork = false;
   }
   const long long drift = static_cast<long long>((GetCurrentTime(false) - device::LocalNow()).TotalSeconds());
-  if (!isCheckedTimeOnline && std::llabs(drift) > 60) log::Error("Phát hiện hack time bằng cách chỉnh setting!");
+  if (!isCheckedTimeOnline && std::llabs(drift) > 60) {
+    log::Error("Time service: the device clock moved {} s against the running clock while the game was away", drift);
+  }
   const float wait = static_cast<float>(std::max(0.0, 1.5 - (RealNow() - t0)));
   if (wait > 0) co_await WaitWallSeconds(wait);
   timePauseApp = static_cast<float>(RealNow() - timePauseApp);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ class TimeService : public Singleton<TimeService> {
   TimeSpan TimeClaimRewardsAfkToNow() const;
 
   bool CheckNewDay(const DateTime& timeOld) const;
+  // The time stored under `key` in `format`; nothing when it is missing, and nothing (with
+  // one log line) when it does not parse or lies more than two days ahead of the clock: it
+  // is damaged and the caller writes it anew.
+  std::optional<DateTime> StoredTime(std::string_view key) const;
   bool CheckNewWeek(const DateTime& timeOld) const;
 
   std::string DisplayTime(TimeSpan span, std::string_view fmt = {}, bool isAutoNextFormat = false,

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "StoreTestSupport.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/PersistentStore.h"
 
 namespace rb {
@@ -233,6 +234,23 @@ TEST(ProfileInUse, FileReplacedByGarbageIsSetAsideAndRewritten) {
   s = PersistentStore::Open(path);
   EXPECT_EQ(s->GetInt("coins"), 5);
   EXPECT_EQ(s->GetInt("gems"), 2);
+}
+
+// Two copies of the game on one folder overwrite each other's coins; the second is refused.
+TEST(DataDirLock, OneHolderAtATimeAndTheLockGoesWithIt) {
+  storetest::TempDir dir;
+  DataDirLock::State state;
+  std::string why;
+  auto first = DataDirLock::Acquire(dir.Path().string(), &state, &why);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(state, DataDirLock::State::Held);
+  EXPECT_FALSE(DataDirLock::Acquire(dir.Path().string(), &state, &why));
+  EXPECT_EQ(state, DataDirLock::State::InUse);
+  EXPECT_NE(why.find("another copy"), std::string::npos);
+  first.reset();
+  EXPECT_TRUE(DataDirLock::Acquire(dir.Path().string(), &state, &why));
+  EXPECT_FALSE(DataDirLock::Acquire((dir.Path() / "missing").string(), &state, &why));
+  EXPECT_EQ(state, DataDirLock::State::Unavailable);
 }
 
 }  // namespace

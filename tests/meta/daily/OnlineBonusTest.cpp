@@ -69,6 +69,11 @@ TEST_F(OnlineBonus, TheClaimTimeIsStoredAsAnInstant) {
   PersistentStore::Current().SetString("LastTimeOnlineReward", "soon");
   EXPECT_EQ(OnlineBonusUI::LastTimeOnlineReward(), DateTime::Civil(1970, 1, 1));
   EXPECT_TRUE(cap.Contains("\"soon\""));
+  // A claim dated far ahead of the clock would keep the bonus away until then.
+  OnlineBonusUI::SetLastTimeOnlineReward(DateTime::Civil(2100, 1, 1));
+  EXPECT_EQ(OnlineBonusUI::LastTimeOnlineReward(), DateTime::Civil(1970, 1, 1));
+  OnlineBonusUI::SetLastTimeOnlineReward(DateTime::Civil(2024, 6, 2, 12, 0, 0));  // a day ahead: kept
+  EXPECT_EQ(OnlineBonusUI::LastTimeOnlineReward(), DateTime::Civil(2024, 6, 2, 12, 0, 0));
 }
 
 }  // namespace

@@ -111,6 +111,9 @@ TEST_F(MissionTest, DamagedDailyRecordsAreRepaired) {
       {"10:1:2024", "1-1-2-3-", true},    // one entry twice
       {"10:1:2024", "4-0-2-", true},      // three of four
       {"10:1:2024", "4-0--2-3", false},   // empty pieces are only separators
+      {"1:1:2100", "0-1-2-3-", true},     // left by a wrong date: today would never come
+      {"13:1:2024", "0-1-2-3-", true},    // three days ahead
+      {"12:1:2024", "0-1-2-3-", false},   // two days ahead: a clock a little off
   };
   for (const Case& c : cases) {
     store().SetString("MissionDay", c.day);
@@ -127,7 +130,7 @@ TEST_F(MissionTest, DamagedDailyRecordsAreRepaired) {
         EXPECT_EQ(m->Progress(), c.redrawn ? 0 : 2) << c.day << " " << c.ids;
       }
     }
-    EXPECT_EQ(cap.Contains("does not name") || cap.Contains("not a day:month:year"), c.redrawn) << c.day << " " << c.ids;
+    EXPECT_EQ(cap.Contains("does not name") || cap.Contains("\"MissionDay\""), c.redrawn) << c.day << " " << c.ids;
   }
 
   // No stored indices at all on the same day: 0-1-2-3, kept from then on.

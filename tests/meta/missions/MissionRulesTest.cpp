@@ -93,7 +93,7 @@ TEST_F(MissionTest, UnparsableProgressReadsZeroUntilTheNextStore) {
   log::Capture cap;
   EXPECT_EQ(daily.Progress(), 0);
   EXPECT_EQ(daily.Progress(), 0);
-  EXPECT_EQ(cap.Count("Value bị lỗi format, trả về 0"), 1);  // once per damage, not per read
+  EXPECT_EQ(cap.Count("\"DailyMission_Kill_Progress\""), 1);  // once per damage, not per read
   daily.UpdateMissionProgress(2);
   EXPECT_EQ(store().GetString("DailyMission_Kill_Progress"), "2");
   // An older build's integer is kept rather than lost.

@@ -2,6 +2,7 @@
 #include "meta/time/TimeFixture.h"
 
 #include "core/Log.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/LoopbackServer.h"
 
@@ -15,8 +16,11 @@ struct NetworkTime : TimeFixture {
   std::vector<std::string> order;  // endpoints in the order they were asked
   std::mutex mu;
 
+  DateTime builtOn = device::BuildDay();
+
   void SetUp() override {
     TimeFixture::SetUp();
+    device::SetBuildDay(DateTime::Civil(1994, 1, 1));  // the answers below are of 1994
     auto& s = server.server();
     auto note = [this](const char* name) {
       std::lock_guard<std::mutex> lock(mu);
@@ -40,6 +44,11 @@ struct NetworkTime : TimeFixture {
       note("silent");
       server.Hold();
     });
+    s.Get("/far", [note](const httplib::Request&, httplib::Response& res) {
+      note("far");
+      res.set_header("Date", "Fri, 01 Jan 2100 00:00:00 GMT");
+      res.set_content("ok", "text/plain");
+    });
     s.Get("/good", [note](const httplib::Request&, httplib::Response& res) {
       note("good");
       res.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
@@ -50,6 +59,7 @@ struct NetworkTime : TimeFixture {
   void TearDown() override {
     server.Release();
     TimeFixture::TearDown();
+    device::SetBuildDay(builtOn);
   }
   void UseEndpoints(TimeService& t, std::initializer_list<const char*> paths) {
     t.isAllowGetTimeOnline = true;
@@ -74,12 +84,39 @@ TEST_F(NetworkTime, EachBadEndpointIsSkippedUntilOneGivesTheTime) {
   // 08:49:37 GMT is 17:49:37 at +09:00, shifted back by 120 minutes into the first zone.
   EXPECT_EQ(time->GetCurrentTime(false), DateTime::Civil(1994, 11, 6, 15, 49, 37));
   EXPECT_TRUE(cap.Contains("no date header"));
-  EXPECT_TRUE(cap.Contains("unreadable date header 'the day after tomorrow'"));
+  EXPECT_TRUE(cap.Contains("the day after tomorrow"));
   EXPECT_TRUE(cap.Contains("HTTP 500"));
   EXPECT_TRUE(cap.Contains("Timeout"));
   ASSERT_TRUE(RunUntil([&] { return time->isDoneStart; }, 1, true));
   // The first-login dates follow network time, not the device clock.
   EXPECT_EQ(store().GetString("FirstLoginDay").substr(0, 10), "06/11/1994");
+}
+
+// One answer dated 2100 used to become the game's clock: every stored date moved to 2100
+// and the real days never counted as new again.
+TEST_F(NetworkTime, ADateFromTheFarFutureIsRefusedAndStoredDatesAheadAreWrittenAnew) {
+  for (const char* key : {"FirstLoginDay", "FirstLoginWeek", "FirstLoginGameDay"}) {
+    store().SetString(key, "01/01/2100 07:00:00");  // left by such an answer
+  }
+  store().SetInt("retention", 38000);
+  log::Capture cap;
+  Boot(DateTime::Civil(2024, 3, 1, 12, 0, 0), 0, [&](TimeService& t) { UseEndpoints(t, {"/far", "/good"}); });
+  ASSERT_TRUE(RunUntil([&] { return time->isDoneStart; }, 10, true));
+  EXPECT_EQ(time->GetCurrentTime(false).Year(), 1994);
+  EXPECT_EQ(cap.Count("Fri, 01 Jan 2100"), 1) << cap.Text();
+  EXPECT_TRUE(time->isFirstLoginNewDay);
+  EXPECT_TRUE(time->isFirstLoginNewWeek);
+  EXPECT_EQ(store().GetString("FirstLoginDay").substr(0, 10), "06/11/1994");
+  EXPECT_EQ(store().GetString("FirstLoginGameDay").substr(0, 10), "06/11/1994");
+  EXPECT_EQ(store().GetInt("retention", -1), 0);
+  for (const char* key : {"FirstLoginDay", "FirstLoginWeek", "FirstLoginGameDay"}) {
+    EXPECT_EQ(cap.Count(std::string("\"") + key + "\" holds"), 1) << key << "\n" << cap.Text();
+  }
+  // The next day of the real clock is a new day again.
+  Boot(DateTime::Civil(1994, 11, 7, 8, 0, 0), 0, [&](TimeService& t) { t.isAllowGetTimeOnline = false; });
+  ASSERT_TRUE(RunUntil([&] { return time->isDoneStart; }, 2));
+  EXPECT_TRUE(time->isFirstLoginNewDay);
+  EXPECT_EQ(store().GetInt("retention", -1), 1);
 }
 
 TEST_F(NetworkTime, WithoutAnyAnswerTheStartGoesOnWithTheDeviceClock) {

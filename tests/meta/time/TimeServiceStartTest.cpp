@@ -75,9 +75,9 @@ TEST_F(TimeFixture, StoredTextsThatDoNotParseFallBackToNow) {
   Boot(DateTime::Civil(2024, 2, 29, 18, 5, 7));
   log::Capture cap;
   EXPECT_EQ(time->GetTime("31/02/2024 10:00:00"), DateTime::Civil(2024, 2, 29, 18, 5, 7));
-  EXPECT_TRUE(cap.Contains("Không thể Parse string time(31/02/2024 10:00:00) nên sẽ return currentTime!"));
+  EXPECT_TRUE(cap.Contains("\"31/02/2024 10:00:00\""));
   EXPECT_EQ(time->TimeClaimRewardsAfkToNow(), TimeSpan::MinValue());
-  EXPECT_TRUE(cap.Contains("====Error: "));
+  EXPECT_TRUE(cap.Contains("TimeClaimRewardsAFK"));
   store().SetString("TimeClaimRewardsAFK", "29/02/2024 17:05:07");
   EXPECT_DOUBLE_EQ(time->TimeClaimRewardsAfkToNow().TotalSeconds(), 3600);
   EXPECT_TRUE(time->CheckFinishTime(DateTime::Civil(2024, 2, 29, 18, 0, 7), 300));

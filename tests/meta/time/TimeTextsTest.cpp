@@ -100,7 +100,7 @@ TEST_F(TimeFixture, MovingTheDeviceClockDuringAPauseIsNoticedButChangesNothing) 
   log::Capture cap;
   time->OnApplicationPause(false);
   Run(2);
-  EXPECT_TRUE(cap.Contains("Phát hiện hack time bằng cách chỉnh setting!"));
+  EXPECT_TRUE(cap.Contains("device clock moved"));
   EXPECT_EQ(time->GetCurrentTime(false), DateTime::Civil(2024, 1, 1, 12, 0, 32));
 }
 
