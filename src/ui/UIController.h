@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <map>
 
 #include "core/Event.h"
 #include "engine/scene/Singleton.h"
@@ -41,8 +43,20 @@ class UIController : public Singleton<UIController> {
   // game, daily reward.
   std::array<GameUI*, 7> gameUIs() const;
 
+  // The pop-ups by the state they take (Setting, DailyMission, ...): a screen opens one
+  // without knowing its kind (the menu's and the match's settings buttons, say).
+  void RegisterPopup(GameUIState state, std::function<void()> show) { popups_[state] = std::move(show); }
+  // False when no pop-up takes that state.
+  bool ShowPopup(GameUIState state) const {
+    auto it = popups_.find(state);
+    if (it == popups_.end() || !it->second) return false;
+    it->second();
+    return true;
+  }
+
  private:
   void ApplyAdverts(GameUIState s);
+  std::map<GameUIState, std::function<void()>> popups_;
 };
 
 }  // namespace rb
