@@ -5,8 +5,11 @@
 #include "arena/ArenaUtil.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Renderers.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
+#include "fight/MatchContext.h"
+#include "stickman/CharacterInformation.h"
 
 namespace rb {
 
@@ -29,7 +32,10 @@ void CreateEdge::OnCreate() {
   Camera* cam = camera ? camera : Camera::main();
   const Vec2 px = arena::ScreenPixels();
   float w = 5.6f * 16.0f / 9.0f, h = 5.6f;
-  if (cam) {
+  if (frameHalfSize.x > 0 && frameHalfSize.y > 0) {
+    w = frameHalfSize.x;
+    h = frameHalfSize.y;
+  } else if (cam) {
     // Measured as the distance between screen corners turned into world points.
     View2D v = cam->ViewFor(px.x, px.y);
     w = 0.5f * Vec3::Distance(v.ScreenToWorld({0, 0}), v.ScreenToWorld({px.x, 0}));
@@ -45,6 +51,31 @@ void CreateEdge::OnCreate() {
   place(rightCollider, {100, 3 * h, d}, {0, 0, -(w + d / 2)});
   place(topCollider, {100, d, 2 * w}, {0, 1.25f * h + d / 2, 0});
   place(bottomCollider, {100, d, 2 * w}, {0, -(1.25f * h + d / 2), 0});
+}
+
+void CreateEdge::OnPhysicsStep() {
+  const MatchContext* match = MatchContext::Current();
+  if (!match || screenSize.x <= 0) return;
+  // The inner faces of the walls and the ceiling, in the world.
+  const Vec3 o = transform().position();
+  const float left = o.z + screenSize.x, right = o.z - screenSize.x, ceiling = o.y + 1.25f * screenSize.y;
+  constexpr float kInside = 0.05f;
+  for (const Ref<CharacterInformation>& r : match->Fighters()) {
+    CharacterInformation* c = r.Get();
+    if (!c) continue;
+    for (Rigidbody* rb : c->rigidbodies) {
+      if (!rb || rb->isKinematic) continue;
+      Vec3 p = rb->transform().position(), v = rb->velocity();
+      if (!p.IsFinite()) continue;
+      const Vec3 was = p;
+      if (p.z > left) p.z = left - kInside, v.z = std::min(v.z, 0.0f);
+      if (p.z < right) p.z = right + kInside, v.z = std::max(v.z, 0.0f);
+      if (p.y > ceiling) p.y = ceiling - kInside, v.y = std::min(v.y, 0.0f);
+      if (p == was) continue;
+      rb->transform().SetPosition(p);
+      rb->SetVelocity(v);
+    }
+  }
 }
 
 void CreateEdge::UpdateBlockNative(const PanelRect& rect, ViewportOf toViewport, const void* camNative,

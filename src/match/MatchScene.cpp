@@ -1,6 +1,9 @@
 #include "match/MatchScene.h"
 
+#include <algorithm>
+
 #include "arena/ArenaScene.h"
+#include "arena/CameraFit.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
@@ -13,6 +16,7 @@
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/EdgeMarkers.h"
 #include "ui/GameControls.h"
 #include "ui/HideButtonIngame.h"
 #include "ui/MatchScreens.h"
@@ -26,7 +30,7 @@ void Build(World& w) {
   gamelayers::Setup();
   // The match camera (shaking, fitted to the screen), the backgrounds, the weathers and
   // the borders around the view.
-  arena::BuildArenaScene(w);
+  const arena::ArenaScene arenaScene = arena::BuildArenaScene(w);
 
   // The game's data comes first: every other controller reads it.
   GameObject& controllers = w.CreateObject("Controllers");
@@ -52,7 +56,19 @@ void Build(World& w) {
   ui.AddComponent<RevivalUI_Rewarded>();
   endgame::Wire(ui.AddComponent<EndGameUI>());
   ui.AddComponent<IngameHud>().order = 0;
-  ui.AddComponent<GameControls>().order = 2;
+  auto& pad = ui.AddComponent<GameControls>();
+  pad.order = 2;
+  ui.AddComponent<EdgeMarkers>().order = 3;
+  if (arenaScene.fit) {
+    // The arena keeps clear of the buttons and the banner; the banner's room stays from
+    // the first time it shows, so the view does not move at every wave.
+    arenaScene.fit->room = [pad = Ref<GameControls>(pad), banner = 0.0f](Vec2 screen) mutable {
+      ScreenRoom room = pad ? pad->Room(screen) : ScreenRoom{};
+      banner = std::max(banner, service::BannerHeight());
+      room.top = std::max(room.top, banner);
+      return room;
+    };
+  }
   ui.AddComponent<HideButtonIngame>();
   ui.AddComponent<ShowDamageOverlay>().order = 1;
   ui.AddComponent<MatchScreensOverlay>().order = 10;

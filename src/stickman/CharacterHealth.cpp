@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "arena/ArenaUtil.h"
 #include "core/Log.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/World.h"
 #include "fight/GameReports.h"
 #include "fight/GameSettings.h"
+#include "fight/MatchContext.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
@@ -42,8 +44,26 @@ void CharacterHealth::OnFrame() {
       log::Info("{} left the arena at ({:.1f}, {:.1f})", gameObject().name, p.z, p.y);
       fellOffScreen = true;
       Die(nullptr, DamageSource::Trap, nullptr);
+    } else if (OutOfView(p, dt) > kOutOfViewSeconds) {
+      // As one fallen off the screen: the last attacker of the past seconds has the kill.
+      log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);
+      fellOffScreen = true;
+      Die(nullptr, DamageSource::Trap, nullptr);
     }
+  } else {
+    secondsOutOfView = 0;
   }
+}
+
+float CharacterHealth::OutOfView(const Vec3& hip, float dt) {
+  const MatchContext* match = MatchContext::Current();
+  WorldRect view;
+  if (match && !match->BetweenWaves() && arena::CameraView(view) && !view.Contains(hip.z, hip.y)) {
+    secondsOutOfView += dt;
+  } else {
+    secondsOutOfView = 0;
+  }
+  return secondsOutOfView;
 }
 
 void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
@@ -143,6 +163,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
 
 void CharacterHealth::Respawn() {
   fellOffScreen = false;
+  secondsOutOfView = 0;
   sinceLastEnemyAttack = 0;
   lastEnemyAttack.Reset();
   if (info) info->isAlive = true;
