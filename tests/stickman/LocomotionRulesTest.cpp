@@ -159,6 +159,32 @@ TEST_F(StickmanRules, StandingPausesInNearlyFrozenTime) {
   EXPECT_FLOAT_EQ(standing->gravity, g);
 }
 
+// Held still for a wave's countdown just after a respawn, the fighter's arms are put out
+// from its body at once (the standing pull cannot move a held body); held still later (a
+// world freeze mid-fight), they stay as they were.
+TEST_F(StickmanRules, AFighterHeldRightAfterARespawnShowsTwoArmsAndOneHeldLaterIsLeftAlone) {
+  auto* step = Get<CharacterStep>();
+  auto handsApart = [&] { return std::fabs(step->leftHand->position().z - step->rightHand->position().z); };
+  struct Case {
+    bool justRespawned;
+    bool posed;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    // Arms straight down together, as the template builds them.
+    for (Rigidbody* hand : {step->leftHand, step->rightHand}) {
+      hand->transform().SetPosition({0, hand->position().y, info->mainRig->position().z});
+    }
+    info->Freeze(false);
+    if (c.justRespawned) info->characterHealth->Respawn();
+    else info->characterHealth->sinceSpawn = 5;
+    const float before = handsApart();
+    Steps(1);
+    EXPECT_EQ(handsApart() > before + 0.2f, c.posed) << (c.justRespawned ? "respawned" : "mid-fight");
+    info->Unfreeze();
+    Steps(30);
+  }
+}
+
 // The stickman's own balance, run on demand.
 struct BalanceOnDemand : CharacterBalance {
   void Run() { OnPhysicsStep(); }
