@@ -49,7 +49,9 @@ void CreateEdge::OnCreate() {
   };
   place(leftCollider, {100, 3 * h, d}, {0, 0, w + d / 2});
   place(rightCollider, {100, 3 * h, d}, {0, 0, -(w + d / 2)});
-  place(topCollider, {100, d, 2 * w}, {0, 1.25f * h + d / 2, 0});
+  // The ceiling reaches over the walls' tops: ending where they begin, it left a seam at
+  // each upper corner that a body squeezed in there could be pushed out through.
+  place(topCollider, {100, d, 2 * (w + d)}, {0, 1.25f * h + d / 2, 0});
   place(bottomCollider, {100, d, 2 * w}, {0, -(1.25f * h + d / 2), 0});
 }
 
@@ -57,23 +59,18 @@ void CreateEdge::OnPhysicsStep() {
   const MatchContext* match = MatchContext::Current();
   if (!match || screenSize.x <= 0) return;
   // The inner faces of the walls and the ceiling, in the world.
-  const Vec3 o = transform().position();
-  const float left = o.z + screenSize.x, right = o.z - screenSize.x, ceiling = o.y + 1.25f * screenSize.y;
-  constexpr float kInside = 0.05f;
+  // The ceiling's lower face in the world.
+  const float ceiling = transform().position().y + 1.25f * screenSize.y;
+  // Sent back down at a walking pace, not moved: put straight back, a part could land
+  // inside whatever is pressed against the ceiling there, and the solver would throw both.
+  constexpr float kBack = 3;
   for (const Ref<CharacterInformation>& r : match->Fighters()) {
     CharacterInformation* c = r.Get();
     if (!c) continue;
     for (Rigidbody* rb : c->rigidbodies) {
       if (!rb || rb->isKinematic) continue;
-      Vec3 p = rb->transform().position(), v = rb->velocity();
-      if (!p.IsFinite()) continue;
-      const Vec3 was = p;
-      if (p.z > left) p.z = left - kInside, v.z = std::min(v.z, 0.0f);
-      if (p.z < right) p.z = right + kInside, v.z = std::max(v.z, 0.0f);
-      if (p.y > ceiling) p.y = ceiling - kInside, v.y = std::min(v.y, 0.0f);
-      if (p == was) continue;
-      rb->transform().SetPosition(p);
-      rb->SetVelocity(v);
+      const Vec3 p = rb->transform().position(), v = rb->velocity();
+      if (p.IsFinite() && p.y > ceiling && v.y > -kBack) rb->SetVelocity({v.x, -kBack, v.z});
     }
   }
 }

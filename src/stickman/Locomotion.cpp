@@ -155,6 +155,12 @@ struct ArmChain {
   bool Found() const { return torso != nullptr; }
 };
 
+// The most the resting pull accelerates an arm's part (units/s²): enough to hold it out
+// against gravity, too little to drive it into anything.
+constexpr float kMaxArmRestPull = 40;
+// Slower than this sideways (units/s), the stickman stands.
+constexpr float kStillSpeed = 0.2f;
+
 // Straight down from the shoulder turned `degrees` out, forwards (+z) for side +1.
 Vec3 RestDirection(float degrees, float side) {
   const float a = degrees * kDeg2Rad;
@@ -177,7 +183,9 @@ void CharacterStep::OnPhysicsStep() {
     return;
   }
   armsPosedWhileHeld_ = false;
-  if (running || !(info->isFallen > 0)) return;
+  // Only once it stands still: pulled while it slows down, the swinging arms would hand
+  // their momentum to the body and carry it on.
+  if (running || !(info->isFallen > 0) || !info->mainRig || std::fabs(info->mainRig->velocity().z) > kStillSpeed) return;
   const CharacterFighting* f = info->characterFighting;
   if (f && f->sincePunch < f->punchTime) return;
   RestArm(leftHand, 1);
@@ -195,6 +203,8 @@ void CharacterStep::RestArm(Rigidbody* hand, float side) {
   auto pull = [&](Rigidbody* rb, const Vec3& target) {
     Vec3 acc = (target - rb->position()) * armRestSpring - (rb->velocity() - arm.torso->velocity()) * armRestDamper;
     acc.x = 0;
+    // A hand held off its place (pressed on a wall, caught under a body) is only nudged.
+    acc = Vec3::ClampLength(acc, kMaxArmRestPull);
     rb->AddForce(acc * rb->mass, ForceMode::Force);
     arm.torso->AddForce(acc * -rb->mass, ForceMode::Force);
   };
