@@ -98,10 +98,13 @@ void CharacterInformation::AddForceAllRigid(const Vec3& force, ForceMode mode) {
 }
 
 namespace {
+// Every collider of the body, those of its child pieces too (a shin's sole).
 void SetBodyColliders(Rigidbody* rb, bool on) {
   std::vector<Collider*> cols;
-  rb->gameObject().GetComponents<Collider>(cols);
-  for (Collider* c : cols) c->SetEnabled(on);
+  rb->gameObject().GetComponentsInChildren<Collider>(cols, true);
+  for (Collider* c : cols) {
+    if (c->attachedRigidbody() == rb) c->SetEnabled(on);
+  }
 }
 }  // namespace
 
