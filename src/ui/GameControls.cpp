@@ -97,7 +97,7 @@ void GameControls::FollowDevice(const std::vector<Button>& layout, bool withStic
   }
   if (buttonsShown_) return;
   for (const Pointer& p : in->Pointers()) {
-    if (!p.pressed || !p.down) continue;
+    if (!p.pressed) continue;  // lifted again already, a quick click still counts
     const bool onAButton = HitTest(layout, p.pos) || (withStick && stick.Covers(p.pos, screen_));
     if (p.id != Input::kMouseId || onAButton) buttonsShown_ = true;
   }
