@@ -1,8 +1,7 @@
 #include "arena/CameraFit.h"
 
-#include <cmath>
-
 #include <algorithm>
+#include <cmath>
 
 #include "arena/ArenaUtil.h"
 #include "arena/CameraShakeController.h"

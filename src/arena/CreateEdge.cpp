@@ -4,8 +4,8 @@
 
 #include "arena/ArenaUtil.h"
 #include "engine/physics/Collider.h"
-#include "engine/runtime/Renderers.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/MatchContext.h"
@@ -58,7 +58,6 @@ void CreateEdge::OnCreate() {
 void CreateEdge::OnPhysicsStep() {
   const MatchContext* match = MatchContext::Current();
   if (!match || screenSize.x <= 0) return;
-  // The inner faces of the walls and the ceiling, in the world.
   // The ceiling's lower face in the world.
   const float ceiling = transform().position().y + 1.25f * screenSize.y;
   // Sent back down at a walking pace, not moved: put straight back, a part could land

@@ -70,7 +70,9 @@ void CharacterPart::OnCollisionBegin(const Collision& c) {
       // Below the screen is out, whatever kept the hit from landing (a shield, a dodge,
       // another hit this frame): this contact will not begin again, and a fighter left
       // standing on the floor down there would never come back.
-      if (health->fellOffScreen && info->isAlive && !health->EndingGame) health->Die(nullptr, DamageSource::Trap, nullptr);
+      if (health->fellOffScreen && info->isAlive && !info->isDemo && !health->EndingGame) {
+        health->Die(nullptr, DamageSource::Trap, nullptr);
+      }
     }
     Vec3 p = c.contactCount > 0 ? c.GetContact(0).point : transform().position();
     Vec3 euler;

@@ -23,7 +23,6 @@ constexpr float kChargesWidth = 36;  // px at 720 p: "x3" beside a power-up butt
 
 }  // namespace
 
-
 std::vector<GameControls::Button> GameControls::Layout(float w, float h, bool withStick) {
   const float s = ui::Scale(h);
   std::vector<Button> b;
@@ -79,10 +78,13 @@ std::string GameControls::KeyLabel(const char* control, InputDevice device) {
   Input* in = Services::Get().input;
   if (!in || !control) return "";
   const ControlId id = in->Find(control);
+  // The first of them: the one the controls screen lists first.
   if (device == InputDevice::Keyboard) {
-    for (Key k : in->KeysOf(id)) return std::string(KeyName(k));
+    const std::vector<Key> keys = in->KeysOf(id);
+    if (!keys.empty()) return std::string(KeyName(keys.front()));
   } else if (device == InputDevice::Gamepad) {
-    for (PadButton b : in->PadButtonsOf(id)) return std::string(PadButtonName(b));
+    const std::vector<PadButton> buttons = in->PadButtonsOf(id);
+    if (!buttons.empty()) return std::string(PadButtonName(buttons.front()));
   }
   return "";
 }
