@@ -64,6 +64,7 @@ struct MatchRecord {
   int powerUpsUsed = 0;
   double aliveTime = 0, uprightTime = 0, posedTime = 0, groundTime = 0, uprightGroundTime = 0;
   int fallsOffScreen = 0;
+  double maxSecondsOutOfView = 0;  // the longest a living fighter's hip stayed out of the camera's view
   int64_t coinsEarned = 0, expEarned = 0;
   double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
   std::vector<std::string> maps;  // "style:id" of each wave's arena
@@ -274,6 +275,7 @@ ordered_json ToJson(const MatchRecord& m) {
   j["player_upright_fraction_on_ground"] =
       m.groundTime > 0 ? std::round(m.uprightGroundTime / m.groundTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
+  j["max_seconds_out_of_view"] = std::round(m.maxSecondsOutOfView * 1000.0) / 1000.0;
   j["player_damage_dealt"] = std::round(m.playerDamage);
   j["player_damage_taken"] = std::round(m.playerDamageTaken);
   j["enemy_damage_dealt"] = std::round(m.enemyDamage);
@@ -321,11 +323,13 @@ float HeadAboveSurface(const CharacterInformation& c, std::vector<RaycastHit>& h
   return 50.0f;
 }
 
-// Counts non-finite bodies and fighters that left the play plane after a frame.
+// Counts non-finite bodies and fighters that left the play plane after a frame, and keeps
+// the longest time a fighter has been out of the camera's view.
 void CheckHealth(QuickModeController& q, MatchRecord& m) {
   for (auto& r : q.players) {
     CharacterInformation* c = r.Get();
     if (!c) continue;
+    if (c->characterHealth) m.maxSecondsOutOfView = std::max(m.maxSecondsOutOfView, double{c->characterHealth->secondsOutOfView});
     for (Rigidbody* rb : c->rigidbodies) {
       if (!rb) continue;
       Vec3 p = rb->transform().position();
@@ -358,6 +362,11 @@ int Run(Application& app, const Options& opt) {
     return 1;
   }
   Autopilot pilot(app.input(), opt.seed);
+  // The autopilot plays as a player at the keyboard would (its presses are the named
+  // controls): a key tap makes the screen give the buttons' room back to the arena, which
+  // then fills the screen, and the matches are played and measured in that view.
+  app.input().InjectKey(Key::F12, true);
+  app.input().InjectKey(Key::F12, false);
   std::vector<MatchRecord> records;
   const float dt = 1.0f / 60.0f;
   uint64_t nanBase = w.physics().nanEvents();

@@ -1,6 +1,9 @@
 #include "match/MatchScene.h"
 
+#include <algorithm>
+
 #include "arena/ArenaScene.h"
+#include "arena/CameraFit.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
@@ -14,6 +17,7 @@
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/GameControls.h"
 #include "ui/MatchScreens.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScreenSets.h"
@@ -27,7 +31,7 @@ void Build(World& w) {
   gamelayers::Setup();
   // The match camera (shaking, fitted to the screen), the backgrounds, the weathers and
   // the borders around the view.
-  arena::BuildArenaScene(w);
+  const arena::ArenaScene arenaScene = arena::BuildArenaScene(w);
 
   // The game's data comes first: every other controller reads it.
   GameObject& controllers = w.CreateObject("Controllers");
@@ -60,6 +64,17 @@ void Build(World& w) {
   screens::AddSettingsScreens(ui, machine);
   // What the end screen pays, from the match's statistics and the profile.
   if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
+  GameControls* pad = ui.GetComponent<GameControls>();
+  if (arenaScene.fit && pad) {
+    // The arena keeps clear of the buttons and the banner; the banner's room stays from
+    // the first time it shows, so the view does not move at every wave.
+    arenaScene.fit->room = [pad = Ref<GameControls>(pad), banner = 0.0f](Vec2 screen) mutable {
+      ScreenRoom room = pad ? pad->Room(screen) : ScreenRoom{};
+      banner = std::max(banner, service::BannerHeight());
+      room.top = std::max(room.top, banner);
+      return room;
+    };
+  }
 }
 
 }  // namespace rb::matchscene

@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/ProgressBar.h"
+#include "ui/EdgeMarkers.h"
 #include "ui/GameControls.h"
 #include "ui/HideButtonIngame.h"
 #include "ui/InGameUI.h"
@@ -222,6 +223,7 @@ void AddMatchScreens(GameObject& ui, UIController& machine) {
   machine.inGameUI = &ui.AddComponent<InGameUI>();
   ui.AddComponent<IngameHud>().order = 0;
   ui.AddComponent<GameControls>().order = 2;
+  ui.AddComponent<EdgeMarkers>().order = 3;
   ui.AddComponent<HideButtonIngame>();
   if (ScreenHost* host = ui.GetComponent<ScreenHost>()) host->Add(ui.AddComponent<MatchScreensView>());
 }

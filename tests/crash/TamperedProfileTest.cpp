@@ -170,8 +170,24 @@ TEST(TamperedProfile, EveryBadStoredNumberPlaysASaneMatchWithOneLogLine) {
           r.log);
       batch.push_back(std::move(r));
     }
-    for (Running& r : batch) {
-      const int code = r.program->Finish();
+    for (size_t k = 0; k < batch.size(); ++k) {
+      Running& r = batch[k];
+      int code = r.program->Finish();
+      // Some stored numbers are read only when a match ends (the experience at the end
+      // screen): a match that ran out of time read none of them, so it plays again, longer
+      // and with another draw, on the same tampered profile.
+      const nlohmann::json first_report = nlohmann::json::parse(crashtest::ReadBytes(r.report), nullptr, false);
+      if (code == 0 && first_report.is_object() && !first_report["matches"].empty() &&
+          first_report["matches"][0].value("result", "") == "Timeout") {
+        const fs::path run = dir.Path() / std::to_string(first + k);
+        Tamper(run / "again", *r.c);
+        r.log = run / "again.log";
+        Program again({"--headless", "--offline", "--sim-matches", "1", "--sim-minutes", "5", "--seed",
+                       std::to_string(first + k + 1000), "--data-dir", (run / "again").string(), "--report",
+                       r.report.string()},
+                      r.log);
+        code = again.Finish();
+      }
       Check(*r.c, code, crashtest::ReadBytes(r.log), r.report);
     }
   }
