@@ -158,11 +158,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--hold-screen") {
       const std::string* v = value("--hold-screen");
       if (!v) return std::nullopt;
-      if (*v != "pregame" && *v != "revival" && *v != "end") {
-        error = "--hold-screen wants pregame, revival or end, not '" + *v + "'";
+      if (*v != "pregame" && *v != "revival" && *v != "end" && *v != "join" && *v != "round" && *v != "scoreboard" &&
+          *v != "results") {
+        error = "--hold-screen wants pregame, revival or end (or, with --versus, join, round, scoreboard or results), not '" +
+                *v + "'";
         return std::nullopt;
       }
       o.holdScreen = *v;
+    } else if (a == "--versus" || a == "--rounds") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      const int lo = a == "--versus" ? 2 : 1, hi = a == "--versus" ? 4 : 50;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < lo || n > hi) {
+        error = a + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not '" + *v + "'";
+        return std::nullopt;
+      }
+      (a == "--versus" ? o.versus : o.rounds) = n;
+    } else if (a == "--versus-join") {
+      o.versusJoin = true;
     } else if (a == "--controls") {
       const std::string* v = value("--controls");
       if (!v) return std::nullopt;
@@ -180,6 +194,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  const bool versusScreen = o.holdScreen == "join" || o.holdScreen == "round" || o.holdScreen == "scoreboard" ||
+                            o.holdScreen == "results";
+  if (versusScreen != (o.versus > 0) && !o.holdScreen.empty()) {
+    error = o.versus > 0 ? "--hold-screen with --versus wants join, round, scoreboard or results"
+                         : "--hold-screen " + o.holdScreen + " needs --versus";
+    return std::nullopt;
   }
   return o;
 }
@@ -209,12 +230,17 @@ Options:
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
   --hold-screen NAME   with --quick-match headless: the autopilot leaves that screen
                        (pregame, revival or end) unanswered and the run stops once it is up,
-                       saving --screenshot
+                       saving --screenshot; with --versus: join, round, scoreboard or results
   --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
                        touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them
+  --versus N           play a local versus of N fighters (2 to 4) headless, an autopilot
+                       in every seat, and report its rounds (with --report; --seed)
+  --rounds R           the versus's round wins that take the match, 1 to 50 (default 5)
+  --versus-join        open the game on the versus's join screen (until the menu has its
+                       Versus button)
   --level L            the level to play, 1 to 500 (default: the profile's)
-  --report FILE        where --sim-matches writes its JSON report
+  --report FILE        where --sim-matches and --versus write their JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
   --offline            no network at all: no time, configuration, country or analytics
                        requests (matches and the profile work as usual)

@@ -29,7 +29,10 @@ struct Options {
   std::string report;
   float simMinutes = 10;
   bool quickMatch = false;
-  std::string holdScreen;  // --hold-screen: a match screen the autopilot leaves up for a picture
+  std::string holdScreen;  // --hold-screen: a match (or versus) screen the autopilot leaves up for a picture
+  int versus = 0;           // --versus N: a headless versus of N autopilots
+  int rounds = 5;           // --rounds R: its rounds to win
+  bool versusJoin = false;  // --versus-join: the game opens on the versus's join screen
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones

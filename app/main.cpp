@@ -18,6 +18,7 @@
 #include "core/Random.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
+#include "diagnostics/VersusSimulation.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
@@ -31,6 +32,7 @@
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
 #include "ui/UIController.h"
+#include "ui/VersusUI.h"
 
 using namespace rb;
 
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
     opt->headless = true;
   }
   const bool headlessWithNoJob = opt->headless && opt->frames < 0 && opt->simMatches == 0 && !opt->quickMatch &&
-                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty();
+                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty() && opt->versus == 0 &&
+                                 !opt->versusJoin;
 
   GameControls::ParseMoveStyle(opt->controls, GameControls::preferredMoveStyle);
   Random::Global().Seed(opt->seed);
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     return all ? 0 : 3;
   }
 
-  bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob;
+  bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob || opt->versus > 0;
   AppConfig cfg;
   cfg.headless = opt->headless || simulate;
   cfg.fullscreen = opt->fullscreen;
@@ -155,6 +158,18 @@ int main(int argc, char** argv) {
     ~ServicesDown() { ShutdownServices(h); }
   } servicesDown{services};
 
+  if (opt->versus > 0) {
+    log::SetMinLevel(LogLevel::Warning);
+    sim::VersusOptions v;
+    v.fighters = opt->versus;
+    v.roundsToWin = opt->rounds;
+    v.seed = opt->seed;
+    v.report = opt->report;
+    v.holdScreen = opt->holdScreen;
+    v.screenshot = opt->screenshot;
+    v.printSummary = opt->report.empty() && v.holdScreen.empty();
+    return sim::RunVersus(app, v);
+  }
   if (simulate) {
     log::SetMinLevel(LogLevel::Warning);
     sim::Options sim;
@@ -220,6 +235,13 @@ int main(int argc, char** argv) {
   app.world().scenes().Register("QuickMode", [](World& w) { matchscene::Build(w); });
   app.world().scenes().LoadScene("QuickMode");
   app.StepFrame(1.0f / 60.0f, false);
-  if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+  if (opt->versusJoin) {
+    // The menu with its fight behind the versus's join screen (the menu's Versus button's way).
+    if (UIController* ui = UIController::gInstance()) ui->SwitchState(GameUIState::Menu);
+    if (MenuVisualEffectController* show = MenuVisualEffectController::gInstance()) show->CheckShowMenuVisual(true);
+    VersusUI::OpenJoin();
+  } else if (QuickModeController* q = QuickModeController::gInstance()) {
+    q->Play();
+  }
   return app.Run();
 }

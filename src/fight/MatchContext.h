@@ -1,7 +1,7 @@
 // What a match tells the fight about itself: its fighters and which of them the player
 // steers, the arena being fought in, and whether a wave is being fought right now.
 //
-// The match publishes itself while it lives (the quick-mode match, later the tutorial);
+// The match publishes itself while it lives (the quick-mode match, the tutorial, a versus);
 // with none (a test of one fighter, a tool's scene, the menu's background fight) Current()
 // is null and the fight asks nothing of it. Whether one fighter is the player is its own
 // flag (CharacterInformation::IsPlayer), so a fighter never needs the match to know.
@@ -37,7 +37,9 @@ class MatchContext {
   ~MatchContext();
   MatchContext(const MatchContext&) = delete;
   MatchContext& operator=(const MatchContext&) = delete;
-  // Makes this the current match (replacing any other) / stops being it.
+  // Makes this the current match (over any other) / stops being it. A match published
+  // over another one lends the fight to it while it lives: when it withdraws, the one
+  // under it is current again (the menu's versus over the quick-mode driver of the scene).
   void Publish() const;
   void Withdraw() const;
 };

@@ -79,6 +79,18 @@ Map* GameController::SpawnRandomMap() {
   int s = CurrentStyle();
   SetCurrentStyle(s + 1);
   std::vector<int> bag = GetMapLeft(s);
+  Map* map = SpawnFromBag(s, bag);
+  SetMapLeft(s, bag);
+  return map;
+}
+
+Map* GameController::SpawnNextMap(ArenaRotation& rotation) {
+  const int s = rotation.style >= 0 && rotation.style < stored::kStyleCount ? rotation.style : 0;
+  rotation.style = (s + 1) % stored::kStyleCount;
+  return SpawnFromBag(s, rotation.bags[static_cast<size_t>(s)]);
+}
+
+Map* GameController::SpawnFromBag(int s, std::vector<int>& bag) {
   const bool refilled = bag.empty();
   if (refilled) bag = progress::MapPoolIds(s);
   int chosen = DrawArena(s, bag);
@@ -88,7 +100,6 @@ Map* GameController::SpawnRandomMap() {
     bag = progress::MapPoolIds(s);
     chosen = DrawArena(s, bag);
   }
-  SetMapLeft(s, bag);
   if (chosen < 0) {
     log::Error("Style {} has no arena to place", s);
     return nullptr;

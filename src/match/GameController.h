@@ -4,6 +4,7 @@
 // double clicks.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,10 +12,18 @@
 
 #include "core/Math.h"
 #include "engine/scene/Singleton.h"
+#include "progression/StoredNumbers.h"
 
 namespace rb {
 
 class Map;
+
+// Where a rotation of arenas stands that is kept in memory, not in the profile (a versus):
+// the next style, and per style the arenas not yet shown in its cycle.
+struct ArenaRotation {
+  int style = 0;
+  std::array<std::vector<int>, stored::kStyleCount> bags;
+};
 
 class GameController : public Singleton<GameController> {
  public:
@@ -26,7 +35,10 @@ class GameController : public Singleton<GameController> {
   static std::vector<int> GetMapLeft(int styleID);
   static void SetMapLeft(int styleID, const std::vector<int>& ids);
 
+  // The next arena of the profile's rotation (the quick mode's), which moves on.
   Map* SpawnRandomMap();
+  // The next arena of a rotation of the same rules kept by the caller.
+  Map* SpawnNextMap(ArenaRotation& rotation);
   void SetCharacterLayer(GameObject& target, std::string_view layerName);
   void SetCharacterLayer(GameObject& target, int layer);
   // Each button accepts at most one click per 0.2 s of real time.
@@ -37,6 +49,7 @@ class GameController : public Singleton<GameController> {
   void LoadOnceTime() override;
 
  private:
+  Map* SpawnFromBag(int style, std::vector<int>& bag);
   Routine ClickGuard(const void* button);
   Routine DelayedCall(std::function<void()> f, float time);
   static inline std::vector<const void*> _delayButtons;

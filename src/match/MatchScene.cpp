@@ -13,6 +13,8 @@
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/MenuScene.h"
 #include "match/QuickModeController.h"
+#include "match/VersusController.h"
+#include "match/VersusFlow.h"
 #include "progression/DataLoader.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
@@ -23,6 +25,7 @@
 #include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
+#include "ui/VersusUI.h"
 #include "weapons/Spawners.h"
 
 namespace rb::matchscene {
@@ -43,6 +46,9 @@ void Build(World& w) {
   match.playerColors = {Color::Rgb255(40, 140, 255), Color::Rgb255(235, 64, 52), Color::Rgb255(255, 170, 20),
                         Color::Rgb255(170, 80, 230)};
   match.curveIncreasePoint = Curve::Linear({{0, 0}, {1, 1}});
+  auto& versusMatch = controllers.AddComponent<VersusController>();
+  versusMatch.playerPrefab = match.playerPrefab;
+  versusMatch.playerColors = match.playerColors;
   service::LinkBannerToControls();  // before the controller: its first hide reaches the banner too
   controllers.AddComponent<InputController>();
   controllers.AddComponent<WeaponSpawnController>();
@@ -62,13 +68,20 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
+  screens::AddVersusScreens(ui, machine, {match.playerColors[0], match.playerColors[1], match.playerColors[2], match.playerColors[3]});
+  screens::AddControlsScreen(ui);
+  if (VersusUI* join = ui.GetComponent<VersusUI>()) versus::Wire(*join, versusMatch);
   // What the end screen pays, from the match's statistics and the profile.
   if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
   GameControls* pad = ui.GetComponent<GameControls>();
   if (arenaScene.fit && pad) {
     // The arena keeps clear of the buttons and the banner; the banner's room stays from
     // the first time it shows, so the view does not move at every wave.
-    arenaScene.fit->room = [pad = Ref<GameControls>(pad), banner = 0.0f](Vec2 screen) mutable {
+    arenaScene.fit->room = [pad = Ref<GameControls>(pad), versus = Ref<VersusController>(&versusMatch),
+                            banner = 0.0f](Vec2 screen) mutable {
+      // A versus has no single player's buttons and no banner: the scores, and the touch
+      // player's buttons if one plays.
+      if (versus && versus->Running()) return versus->Room(screen);
       ScreenRoom room = pad ? pad->Room(screen) : ScreenRoom{};
       banner = std::max(banner, service::BannerHeight());
       room.top = std::max(room.top, banner);

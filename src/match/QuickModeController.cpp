@@ -15,6 +15,7 @@
 #include "fight/ProgressionCalls.h"
 #include "fight/ServiceCalls.h"
 #include "match/GameController.h"
+#include "match/MatchMotion.h"
 #include "stickman/AIController.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
@@ -36,28 +37,6 @@ namespace {
 const char* const kEndWaveTexts[] = {"Good!",     "You got'em",   "Get rekt",    "Next! Please",
                                      "Too Easy",  "I want more!", "Look at me!", "Master of stickman"};
 
-void SlowMotion(World& w) {
-  w.time().SetTimeScale(0.5f);
-  w.time().SetFixedDeltaTime(1.0f / 120.0f);
-}
-
-void NormalTime(World& w) {
-  w.time().SetTimeScale(1.0f);
-  w.time().SetFixedDeltaTime(1.0f / 60.0f);
-}
-
-// Slides an object's local position to `to` over `seconds` of game time.
-void TweenLocalPosition(World& w, Transform& t, const Vec3& to, float seconds) {
-  Vec3 from = t.localPosition();
-  TweenSpec spec;
-  spec.duration = seconds;
-  spec.ease = Ease::InOutQuad;
-  Transform* tp = &t;
-  w.tweens().KillTarget(&t.gameObject());
-  w.tweens().Start(spec, [tp, from, to](float p) { tp->SetLocalPosition(Vec3::LerpUnclamped(from, to, p)); },
-                   Ref<Object>(&t.gameObject()));
-}
-
 }  // namespace
 
 bool QuickModeController::OnRegister() {
@@ -76,7 +55,7 @@ void QuickModeController::OnDestroyed() {
   ResetTime();
 }
 
-void QuickModeController::ResetTime() { NormalTime(world()); }
+void QuickModeController::ResetTime() { motion::NormalTime(world()); }
 
 InGameUI* QuickModeController::Hud() {
   UIController* ui = UIController::gInstance();
@@ -397,10 +376,10 @@ Routine QuickModeController::NextWave() {
   StopSpawner();
   int pick = Random::Global().Range(0, static_cast<int>(std::size(kEndWaveTexts)));
   if (InGameUI* hud = Hud()) hud->ShowTime(kEndWaveTexts[pick]);
-  SlowMotion(w);
+  motion::SlowMotion(w);
   co_await WaitRealSeconds(1.0f);
 
-  NormalTime(w);
+  motion::NormalTime(w);
   for (auto& p : players) {
     if (CharacterInformation* c = p.Get()) {
       if (c->characterFighting) c->characterFighting->DropWeapon();
@@ -408,39 +387,10 @@ Routine QuickModeController::NextWave() {
     }
   }
   ClearGame();
-  if (Map* old = currentPlayingMap.Get()) {
-    old->FreezePlatform();
-    Transform* tw = old->tweener ? old->tweener : &old->transform();
-    TweenLocalPosition(w, *tw, Vec3(0, 0, -100), 0.5f);
-    if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) snd->PlayWooshes1();
-    w.Destroy(&old->gameObject(), 2.0f);
-  }
-  co_await WaitRealSeconds(0.5f);
-
-  GameController* gc = GameController::gInstance();
-  currentPlayingMap = gc ? gc->SpawnRandomMap() : nullptr;
-  if (Map* m = currentPlayingMap.Get()) {
-    Transform* tw = m->tweener ? m->tweener : &m->transform();
-    tw->SetPosition(Vec3(0, 0, -100));
-    TweenLocalPosition(w, *tw, Vec3(0, 0, 0), 0.5f);
-  }
-  co_await WaitRealSeconds(0.2f);
-
-  if (SoundAndMusicController* snd = SoundAndMusicController::gInstance()) snd->PlayWooshes2();
-  // The new arena is still sliding in: aim the fighters at where its spawn points will be
-  // once it has arrived, not where they are passing now (they would be left in mid-air).
-  Vec3 stillToSlide;
-  if (Map* m = currentPlayingMap.Get()) {
-    Transform* tw = m->tweener ? m->tweener : &m->transform();
-    stillToSlide = Vec3(0, 0, 0) - tw->localPosition();
-  }
-  for (int i = 0; i < 4; ++i) {
-    CharacterInformation* c = players[i].Get();
-    if (!c || !c->tweener) continue;
-    Vec3 mainLocal = c->mainRig ? c->mainRig->transform().localPosition() : Vec3();
-    TweenLocalPosition(w, *c->tweener, GetPlayerSpawnPosition(i) + stillToSlide - mainLocal, 0.6f);
-  }
-  co_await WaitSeconds(0.8f);
+  co_await motion::SwapArena(w, currentPlayingMap, [] {
+    GameController* gc = GameController::gInstance();
+    return gc ? gc->SpawnRandomMap() : nullptr;
+  }, players);
   if (InGameUI* hud = Hud()) hud->ShowTime("");
   CreateWave();
 }
@@ -467,7 +417,7 @@ Routine QuickModeController::Revival() {
   if (me->tweener) {
     Vec3 mainLocal = me->mainRig ? me->mainRig->transform().localPosition() : Vec3();
     Vec3 spawn = currentPlayingMap ? currentPlayingMap->GetSpawnPosition(0) : Vec3();
-    TweenLocalPosition(world(), *me->tweener, spawn - mainLocal, 0.8f);
+    motion::TweenLocalPosition(world(), *me->tweener, spawn - mainLocal, 0.8f);
   }
   co_await WaitSeconds(1.0f);
   me = mainPlayer();
@@ -517,9 +467,9 @@ Routine QuickModeController::ShowEndGame() {
   if (isEndGame) co_return;
   isEndGame = true;
   World& w = world();
-  SlowMotion(w);
+  motion::SlowMotion(w);
   co_await WaitRealSeconds(2.0f);
-  NormalTime(w);
+  motion::NormalTime(w);
   trialWeaponID = trialWeaponLevel = -1;
   if (InputController* in = InputController::gInstance()) in->HideController(false);
   StopSpawner();

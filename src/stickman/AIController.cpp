@@ -11,6 +11,7 @@
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
+#include "stickman/CharacterParameter.h"
 #include "stickman/Locomotion.h"
 #include "weapons/Spawners.h"
 #include "weapons/WeaponBase.h"
@@ -145,7 +146,8 @@ CharacterInformation* AIController::GetNearestTargetEnemy() const {
 
 void AIController::InitNewDeltaAim() {
   lastTimeResetDelta = world().time().time();
-  int level = progress::CurrentPlayingLevel();
+  const CharacterParameter* numbers = info ? info->characterParameter : nullptr;
+  int level = numbers && numbers->level > 0 ? numbers->level : progress::CurrentPlayingLevel();
   float r = level <= 100 ? static_cast<float>(150 - level) * 0.025f + 0.5f : 0.5f;
   difficultDelta = Vec3(0, Random::Global().Range(-r, r), 0);
 }

@@ -37,6 +37,7 @@ float CharacterParameter::GetPlayerParameter(CharacterParameterType type) const 
   // A stickman may fight before any scene loaded the player's parameters (tools, tests).
   if (isPlayer) PlayerParameterManager::LoadOnce();
   ParameterContext ctx = Context();
+  if (level > 0 && !isPlayer) return CharacterParameterRules::Query(false, type, info ? &ctx : nullptr, level);
   return CharacterParameterRules::Query(isPlayer, type, info ? &ctx : nullptr);
 }
 

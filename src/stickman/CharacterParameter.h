@@ -24,6 +24,9 @@ class CharacterParameter : public Component {
   int notCritShootCount = 0;
   // Values that replace the computed ones, per type (fighters on show, tests).
   std::map<CharacterParameterType, float> fixedValues;
+  // The level a stickman that is not the player fights at, by the enemy table (its numbers
+  // and the computer's aim); 0: the level being played. A versus sets it for every fighter.
+  int level = 0;
 
   // P(type): the player's value (upgrades, talents, outfit and this moment) or the enemy
   // table's at the level being played.

@@ -7,46 +7,25 @@
 #include "engine/scene/GameObject.h"
 #include "fight/MatchContext.h"
 #include "progression/GameManager.h"
+#include "stickman/Bindings.h"
 #include "stickman/AimHelper.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParticles.h"
 #include "stickman/Locomotion.h"
+#include "stickman/Steering.h"
 #include "weapons/WeaponBase.h"
 
 namespace rb {
 
 namespace controls {
 void DefineDefaultBindings() {
-  Input* in = Services::Get().input;
-  if (!in) return;
-  ControlId left = in->DefineControl(kLeft), right = in->DefineControl(kRight), jump = in->DefineControl(kJump),
-            attack = in->DefineControl(kAttack), thr = in->DefineControl(kThrow);
-  in->BindKey(left, Key::A);
-  in->BindKey(left, Key::Left);
-  in->BindKey(right, Key::D);
-  in->BindKey(right, Key::Right);
-  in->BindKey(jump, Key::W);
-  in->BindKey(jump, Key::Up);
-  in->BindKey(jump, Key::Space);
-  in->BindKey(attack, Key::J);
-  in->BindKey(thr, Key::K);
-  in->BindGamepadAxis(left, PadAxis::LeftX, -1);
-  in->BindGamepadAxis(right, PadAxis::LeftX, +1);
-  in->BindGamepadButton(left, PadButton::DpadLeft);
-  in->BindGamepadButton(right, PadButton::DpadRight);
-  in->BindGamepadButton(jump, PadButton::A);
-  in->BindGamepadButton(attack, PadButton::X);
-  in->BindGamepadAxis(attack, PadAxis::RightTrigger, +1);
-  in->BindGamepadButton(thr, PadButton::B);
-  const Key keys[3] = {Key::Digit1, Key::Digit2, Key::Digit3};
-  const PadButton pads[3] = {PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::Y};
-  for (int i = 0; i < 3; ++i) {
-    ControlId p = in->DefineControl(kPowerUp[i]);
-    in->BindKey(p, keys[i]);
-    in->BindGamepadButton(p, pads[i]);
-  }
+  if (Input* in = Services::Get().input) bindings::ApplySinglePlayer(*in, bindings::BindingProfile::Load());
+}
+
+std::string ForPlayer(std::string_view name, int player) {
+  return "P" + std::to_string(player) + "." + std::string(name);
 }
 }  // namespace controls
 
@@ -103,41 +82,8 @@ void InputController::OnFrame() { ReadControls(); }
 void InputController::OnPhysicsStep() {
   CharacterInformation* c = info.Get();
   if (!c || !c->isAlive || !canControl) return;
-  AimAtNearestTarget();
-  if (leftDown) {
-    if (step) step->PlayRunAnimation();
-    if (movement) movement->Move(1);
-  } else if (rightDown) {
-    if (step) step->PlayRunAnimation();
-    if (movement) movement->Move(-1);
-  } else if (step) {
-    step->StopRunAnimation();
-  }
-}
-
-void InputController::AimAtNearestTarget() {
-  CharacterInformation* me = info.Get();
-  if (!me || !aimHelper) return;
-  CharacterInformation* best = nullptr;
-  float bestDist = 1000;
-  if (match) {
-    Vec3 mine = me->GetPlayerPosition();
-    for (auto& r : match->Fighters()) {
-      CharacterInformation* c = r.Get();
-      if (!c || c == me || !c->isAlive || !c->gameObject().activeInHierarchy()) continue;
-      float d = Vec3::Distance(mine, c->GetPlayerPosition());
-      if (d < bestDist) {
-        bestDist = d;
-        best = c;
-      }
-    }
-  }
-  if (best) {
-    aimHelper->TargetAim(best->GetPlayerPosition());
-  } else if (aimHelper->aimPosition) {
-    bool right = rotation && rotation->lookingRight;
-    aimHelper->TargetAim(aimHelper->aimPosition->position() + Vec3(0, 0, right ? -10.0f : 10.0f));
-  }
+  if (aimHelper) steer::AimAtNearest(*c, *aimHelper, rotation, match);
+  steer::Run(leftDown ? 1 : rightDown ? -1 : 0, step, movement);
 }
 
 void InputController::Attack(bool isPress) {
@@ -149,17 +95,7 @@ void InputController::Attack(bool isPress) {
 void InputController::Jump() {
   CharacterInformation* c = info.Get();
   if (!c || !c->isAlive || !canControl || !movement) return;
-  if (c->sinceGrounded < c->sinceWall) c->wallNormal = Vec3();
-  int tick = 1;
-  if (!c->isGrounded && !(c->sinceGrounded < 0.2f) && c->wallNormal.SqrLength() < 1e-10f) {
-    if (c->jumpTick <= 0) return;
-    tick = c->jumpTick - 1;
-  }
-  c->sinceJumped = 0;
-  c->sinceGrounded = 1;
-  c->sinceWall = 1;
-  c->jumpTick = tick;
-  movement->Jump(false, false);
+  steer::Jump(*c, *movement);
 }
 
 void InputController::ThrowWeapon() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Event.h"
 #include "engine/scene/Singleton.h"
@@ -28,8 +29,11 @@ inline constexpr const char* kJump = "Jump";
 inline constexpr const char* kAttack = "Attack";
 inline constexpr const char* kThrow = "Throw";
 inline constexpr const char* kPowerUp[3] = {"PowerUp1", "PowerUp2", "PowerUp3"};
-// Defines the controls and binds the keyboard, mouse and gamepad to them.
+// Defines the single player's controls and binds them to the keys and pad buttons of the
+// profile's bindings (player 1's, and the keyboard's second player's keys: stickman/Bindings.h).
 void DefineDefaultBindings();
+// A versus player's own controls: the same names after "P<player>." ("P2.Jump"), players 1 to 4.
+std::string ForPlayer(std::string_view name, int player);
 }  // namespace controls
 
 class InputController : public Singleton<InputController>, public IPowerUpTarget {
@@ -84,7 +88,6 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   void OnPhysicsStep() override;
 
  private:
-  void AimAtNearestTarget();
   void Attack(bool isPress);
   void ReadControls();
   Routine WorldFreeze(float duration, Ref<CharacterInformation> caster);

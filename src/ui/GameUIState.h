@@ -18,6 +18,7 @@ enum class GameUIState {
   DailyMission,
   PreGame,
   Revival,
+  Versus,  // the local versus: its join screen, rounds, scoreboard and results
 };
 
 // The member's name ("Menu", "InGame", ...), as the state switches are logged.

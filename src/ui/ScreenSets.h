@@ -6,12 +6,17 @@
 //   AddMenuScreens      ui/MenuScreens.cpp       main menu, daily reward, online bonus, missions
 //   AddShopScreens      ui/ShopScreens.cpp       shop, upgrades, talents
 //   AddSettingsScreens  ui/SettingsScreens.cpp   settings, pause, notices
+//   AddVersusScreens    ui/VersusScreens.cpp     the local versus
+//   AddControlsScreen   ui/ControlsScreen.cpp    key remapping (opened from the settings)
 //
 // `--screen NAME` opens one screen on the profile's data, for pictures: OpenScreen asks each
 // group in turn whether it knows the name.
 #pragma once
 
+#include <array>
 #include <string_view>
+
+#include "core/Math.h"
 
 namespace rb {
 class GameObject;
@@ -24,16 +29,25 @@ void AddMatchScreens(GameObject& ui, UIController& machine);
 void AddMenuScreens(GameObject& ui, UIController& machine);
 void AddShopScreens(GameObject& ui, UIController& machine);
 void AddSettingsScreens(GameObject& ui, UIController& machine);
+// The local versus (ui/VersusScreens.cpp): its join screen, rounds, scoreboard and results,
+// in the four player colours.
+void AddVersusScreens(GameObject& ui, UIController& machine, std::array<Color, 4> playerColours);
+// The controls page (ui/ControlsScreen.cpp): each player's keys and pad buttons, remapped.
+void AddControlsScreen(GameObject& ui);
+// Opens the controls page over whatever shows (the settings' Controls button).
+void OpenControlsScreen();
 
 // Each returns true when it knows the name and opened that screen.
 bool OpenMatchScreen(std::string_view name);
 bool OpenMenuScreen(std::string_view name);
 bool OpenShopScreen(std::string_view name);
 bool OpenSettingsScreen(std::string_view name);
+bool OpenVersusScreen(std::string_view name);  // "versus" (the join screen), "controls"
 
 // Opens the named screen; false (with nothing changed) for a name no group knows.
 inline bool OpenScreen(std::string_view name) {
-  return OpenMenuScreen(name) || OpenShopScreen(name) || OpenSettingsScreen(name) || OpenMatchScreen(name);
+  return OpenMenuScreen(name) || OpenShopScreen(name) || OpenSettingsScreen(name) || OpenMatchScreen(name) ||
+         OpenVersusScreen(name);
 }
 
 }  // namespace rb::screens

@@ -23,6 +23,7 @@ const char* GameUIStateName(GameUIState s) {
     case GameUIState::DailyMission: return "DailyMission";
     case GameUIState::PreGame: return "PreGame";
     case GameUIState::Revival: return "Revival";
+    case GameUIState::Versus: return "Versus";
   }
   return "?";
 }
@@ -36,8 +37,8 @@ void BackToLastState() {
 }
 }  // namespace screens
 
-std::array<GameUI*, 7> UIController::gameUIs() const {
-  return {menuUI, shopUI, uiUpgradeCharacterParameter, uiTalents, inGameUI, endGameUI, dailyRewardUI};
+std::array<GameUI*, 8> UIController::gameUIs() const {
+  return {menuUI, shopUI, uiUpgradeCharacterParameter, uiTalents, inGameUI, endGameUI, dailyRewardUI, versusUI};
 }
 
 namespace {
@@ -51,6 +52,7 @@ GameUI* TargetOf(const UIController& ui, GameUIState s) {
     case GameUIState::InGame: return ui.inGameUI;
     case GameUIState::EndGame: return ui.endGameUI;
     case GameUIState::DailyReward: return ui.dailyRewardUI;
+    case GameUIState::Versus: return ui.versusUI;
     default: return nullptr;
   }
 }
@@ -96,6 +98,11 @@ void UIController::ApplyAdverts(GameUIState s) {
     case GameUIState::DailyMission:
     case GameUIState::Revival: native.ShowLarge(); break;
     case GameUIState::PreGame: native.ShowSmall(); break;
+    // Players at one screen with nothing over their fight.
+    case GameUIState::Versus:
+      banner.HideBanner();
+      native.HideAll();
+      break;
   }
 }
 

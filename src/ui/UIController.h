@@ -28,6 +28,7 @@ class UIController : public Singleton<UIController> {
   InGameUI* inGameUI = nullptr;
   GameUI* endGameUI = nullptr;
   GameUI* dailyRewardUI = nullptr;
+  GameUI* versusUI = nullptr;
 
   GameUIState lastState = GameUIState::None;
   GameUIState currentState = GameUIState::None;
@@ -40,8 +41,8 @@ class UIController : public Singleton<UIController> {
   GameUIState GetCurrentState() const { return currentState; }
 
   // The full screens in the machine's order: menu, shop, upgrade, talents, in-game, end
-  // game, daily reward.
-  std::array<GameUI*, 7> gameUIs() const;
+  // game, daily reward, versus.
+  std::array<GameUI*, 8> gameUIs() const;
 
   // The pop-ups by the state they take (Setting, DailyMission, ...): a screen opens one
   // without knowing its kind (the menu's and the match's settings buttons, say).

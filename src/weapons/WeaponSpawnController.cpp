@@ -108,7 +108,7 @@ void WeaponSpawnController::Drop() {
     return;
   }
   GameManager* gm = GameManager::gInstance();
-  const int level = UserData::CurrentPlayingLevel();
+  const int level = dropLevel > 0 ? dropLevel : UserData::CurrentPlayingLevel();
   Random& r = Random::Global();
   for (const Vec3& p : points) {
     const int weaponLevel = r.Range(0, DropLevelBound(level));

@@ -26,6 +26,8 @@ class WeaponSpawnController : public Singleton<WeaponSpawnController> {
   Transform* weaponSpawnedGroup = nullptr;  // parent of dropped weapons and their projectiles
   bool canSpawn = false;
   double lastTimeSpawn = 0;
+  // The level the drops are chosen for; 0: the level being played (a versus sets its own).
+  int dropLevel = 0;
   Event<WeaponBase*> onSpawnWeapon;
 
   void StartSpawnWeapon(float delay, float cd);

@@ -76,17 +76,17 @@ void Input::BindMouseButton(ControlId control, int button) {
   AddBinding(*c, {Source::Mouse, button});
 }
 
-void Input::BindGamepadButton(ControlId control, PadButton button) {
+void Input::BindGamepadButton(ControlId control, PadButton button, int pad) {
   Control* c = GetForBinding(control, "a gamepad button");
   if (!c) return;
   if (button >= PadButton::Count) {
     log::Warn("input: control '{}' given an unknown gamepad button; ignored", c->name);
     return;
   }
-  AddBinding(*c, {Source::PadButton, static_cast<int>(button)});
+  AddBinding(*c, {Source::PadButton, static_cast<int>(button), 1, 0.5f, pad});
 }
 
-void Input::BindGamepadAxis(ControlId control, PadAxis axis, float direction, float threshold) {
+void Input::BindGamepadAxis(ControlId control, PadAxis axis, float direction, float threshold, int pad) {
   Control* c = GetForBinding(control, "a gamepad axis");
   if (!c) return;
   if (axis >= PadAxis::Count || !(direction != 0) || std::isnan(threshold)) {
@@ -94,7 +94,8 @@ void Input::BindGamepadAxis(ControlId control, PadAxis axis, float direction, fl
     return;
   }
   // A threshold of 0 would hold the control with the stick at rest.
-  AddBinding(*c, {Source::PadAxis, static_cast<int>(axis), direction > 0 ? 1.0f : -1.0f, std::clamp(threshold, 0.05f, 1.0f)});
+  AddBinding(*c, {Source::PadAxis, static_cast<int>(axis), direction > 0 ? 1.0f : -1.0f, std::clamp(threshold, 0.05f, 1.0f),
+                  pad});
 }
 
 void Input::ClearBindings(ControlId control) {
@@ -160,9 +161,12 @@ bool Input::Active(const Binding& b) const {
     case Source::Key: return keys_[b.code];
     case Source::Mouse: return mouse_[b.code];
     case Source::PadButton:
-      return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.buttons[b.code]; });
+      return std::any_of(pads_.begin(), pads_.end(),
+                         [&](const Pad& p) { return (b.pad == kAnyPad || p.id == b.pad) && p.buttons[b.code]; });
     case Source::PadAxis:
-      return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.axes[b.code] * b.direction >= b.threshold; });
+      return std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) {
+        return (b.pad == kAnyPad || p.id == b.pad) && p.axes[b.code] * b.direction >= b.threshold;
+      });
   }
   return false;
 }
@@ -184,7 +188,10 @@ void Input::InjectKey(Key key, bool down) {
   if (key == Key::None || key >= Key::Count) return;
   if (keys_[static_cast<size_t>(key)] == down) return;
   keys_[static_cast<size_t>(key)] = down;
-  if (down) pendingDevice_ = InputDevice::Keyboard;
+  if (down) {
+    pendingDevice_ = InputDevice::Keyboard;
+    pendingKeyPresses_.push_back(key);
+  }
   RefreshAll();
 }
 
@@ -208,7 +215,10 @@ void Input::InjectPadButton(PadButton button, bool down, int pad) {
   bool& state = PadById(pad).buttons[static_cast<size_t>(button)];
   if (state == down) return;
   state = down;
-  if (down) pendingDevice_ = InputDevice::Gamepad;
+  if (down) {
+    pendingDevice_ = InputDevice::Gamepad;
+    pendingPadPresses_.push_back({pad, button});
+  }
   RefreshAll();
 }
 
@@ -272,6 +282,10 @@ void Input::ReleaseDevices() {
 void Input::BeginFrame() {
   if (pendingDevice_ != InputDevice::None) lastDevice_ = pendingDevice_;
   pendingDevice_ = InputDevice::None;
+  keyPresses_.swap(pendingKeyPresses_);
+  pendingKeyPresses_.clear();
+  padPresses_.swap(pendingPadPresses_);
+  pendingPadPresses_.clear();
   for (Control& c : controls_) {
     c.held = c.live;
     c.pressed = c.pendingPressed;

@@ -33,6 +33,7 @@ struct ControlId {
 class Input {
  public:
   static constexpr int64_t kMouseId = -1;
+  static constexpr int kAnyPad = -1;  // a pad binding any pad presses
   static constexpr int kMouseButtons = 8;  // SDL numbering: 1 left, 2 middle, 3 right
 
   Input();
@@ -49,9 +50,11 @@ class Input {
   // Binding the same thing twice binds it once. Bad arguments are logged and ignored.
   void BindKey(ControlId control, Key key);
   void BindMouseButton(ControlId control, int button);
-  void BindGamepadButton(ControlId control, PadButton button);
+  // A pad binding listens to every pad, or to the one pad of that id only (a player's own
+  // pad, when several people play).
+  void BindGamepadButton(ControlId control, PadButton button, int pad = kAnyPad);
   // Held while the axis value times `direction` (+1 or -1) reaches `threshold` (0.05..1).
-  void BindGamepadAxis(ControlId control, PadAxis axis, float direction, float threshold = 0.5f);
+  void BindGamepadAxis(ControlId control, PadAxis axis, float direction, float threshold = 0.5f, int pad = kAnyPad);
   void ClearBindings(ControlId control);
   // Keys bound to a control, in binding order (for the controls screen).
   std::vector<Key> KeysOf(ControlId control) const;
@@ -79,6 +82,15 @@ class Input {
   // stick pushed past half way) up to this frame; None before any. Virtual presses are no
   // device and leave it as it was.
   InputDevice LastDevice() const { return lastDevice_; }
+  // The keys and pad buttons that went down since the last frame, in the order they did
+  // (for a screen waiting for "press the new key", or for whoever joins with which pad).
+  struct PadPress {
+    int pad;
+    PadButton button;
+    bool operator==(const PadPress&) const = default;
+  };
+  const std::vector<Key>& KeyPresses() const { return keyPresses_; }
+  const std::vector<PadPress>& PadPresses() const { return padPresses_; }
 
   // What PumpEvents turns SDL's events into; tests and tools call them directly.
   void InjectKey(Key key, bool down);
@@ -105,11 +117,21 @@ class Input {
   void SetWindowSize(int width, int height);
   // Game controllers PumpEvents has opened.
   int ConnectedGamepads() const { return static_cast<int>(controllers_.size()); }
+  // Their ids (SDL's joystick instance ids, what pad bindings and PadPresses name), in the
+  // order they were plugged in.
+  std::vector<int> GamepadIds() const;
+  // What tells the same kind of pad apart from another across a replug (SDL's GUID as
+  // text); "" for an id no controller has.
+  std::string GamepadGuid(int pad) const;
 
   Event<> onQuit;
   Event<int, int> onResize;
   Event<bool> onFocusChanged;      // true: the game has focus
   Event<bool> onMinimizedChanged;  // true: minimized or sent to the background
+  // A game controller was opened (plugged in) or closed (unplugged), with its id; after the
+  // pad's controls were let go.
+  Event<int> onGamepadAdded;
+  Event<int> onGamepadRemoved;
 
  private:
   enum class Source : uint8_t { Key, Mouse, PadButton, PadAxis };
@@ -118,7 +140,10 @@ class Input {
     int code;
     float direction = 1;
     float threshold = 0.5f;
-    bool operator==(const Binding& o) const { return source == o.source && code == o.code && direction == o.direction; }
+    int pad = kAnyPad;
+    bool operator==(const Binding& o) const {
+      return source == o.source && code == o.code && direction == o.direction && pad == o.pad;
+    }
   };
   struct Control {
     std::string name;
@@ -142,6 +167,7 @@ class Input {
   struct Controller {
     int instanceId;
     void* handle;  // SDL_GameController
+    std::string guid;
   };
 
   Control* Get(ControlId c);
@@ -175,6 +201,8 @@ class Input {
   bool focused_ = true, minimized_ = false;
   bool touchScreen_ = false;
   InputDevice lastDevice_ = InputDevice::None, pendingDevice_ = InputDevice::None;
+  std::vector<Key> keyPresses_, pendingKeyPresses_;
+  std::vector<PadPress> padPresses_, pendingPadPresses_;
 };
 
 }  // namespace rb

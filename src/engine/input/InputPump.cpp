@@ -53,20 +53,41 @@ void Input::OpenController(int deviceIndex) {
     log::Warn("input: could not open gamepad {} ({})", deviceIndex, SDL_GetError());
     return;
   }
-  controllers_.push_back({SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), pad});
+  SDL_Joystick* joystick = SDL_GameControllerGetJoystick(pad);
+  char guid[64] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(joystick), guid, sizeof guid);
+  const int instance = SDL_JoystickInstanceID(joystick);
+  controllers_.push_back({instance, pad, guid});
   const char* name = SDL_GameControllerName(pad);
   log::Info("input: gamepad '{}' connected", name ? name : "?");
+  onGamepadAdded.Invoke(instance);
+}
+
+std::vector<int> Input::GamepadIds() const {
+  std::vector<int> ids;
+  for (const Controller& c : controllers_) ids.push_back(c.instanceId);
+  return ids;
+}
+
+std::string Input::GamepadGuid(int pad) const {
+  for (const Controller& c : controllers_) {
+    if (c.instanceId == pad) return c.guid;
+  }
+  return "";
 }
 
 void Input::CloseController(int instanceId) {
+  bool closed = false;
   for (auto it = controllers_.begin(); it != controllers_.end(); ++it) {
     if (it->instanceId != instanceId) continue;
     SDL_GameControllerClose(static_cast<SDL_GameController*>(it->handle));
     controllers_.erase(it);
     log::Info("input: gamepad disconnected");
+    closed = true;
     break;
   }
   RemovePad(instanceId);  // what it held is let go
+  if (closed) onGamepadRemoved.Invoke(instanceId);
 }
 
 void Input::HandleEvent(const void* sdlEvent) {

@@ -14,6 +14,9 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "Space", "Enter", "Escape", "Tab", "Backspace",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
     "Shift", "Ctrl",
+    ".", ",", "/", ";", "'", "-", "=", "[", "]", "\\",
+    "Num 0", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6", "Num 7", "Num 8", "Num 9",
+    "Insert", "Delete", "Home", "End", "Page up", "Page down",
 };
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kButtonNames = {
     "A", "B", "X", "Y", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right",
@@ -37,6 +40,34 @@ std::string_view PadButtonName(PadButton button) {
 std::string_view PadAxisName(PadAxis axis) {
   const auto i = static_cast<size_t>(axis);
   return i < kAxisNames.size() ? kAxisNames[i] : std::string_view{};
+}
+
+Key KeyFromName(std::string_view name) {
+  if (name.empty()) return Key::None;
+  for (size_t i = 1; i < kKeyNames.size(); ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return Key::None;
+}
+
+bool PadButtonFromName(std::string_view name, PadButton& out) {
+  for (size_t i = 0; i < kButtonNames.size(); ++i) {
+    if (kButtonNames[i] == name) {
+      out = static_cast<PadButton>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool PadAxisFromName(std::string_view name, PadAxis& out) {
+  for (size_t i = 0; i < kAxisNames.size(); ++i) {
+    if (kAxisNames[i] == name) {
+      out = static_cast<PadAxis>(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace rb

@@ -15,6 +15,10 @@ enum class Key : uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Shift,  // either shift key
   Ctrl,   // either control key
+  // Added later, after the first ones so their numbers stay.
+  Period, Comma, Slash, Semicolon, Apostrophe, Minus, Equals, LeftBracket, RightBracket, Backslash,
+  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  Insert, Delete, Home, End, PageUp, PageDown,
   Count
 };
 
@@ -31,10 +35,16 @@ enum class PadButton : uint8_t {
 // triggers give 0..1.
 enum class PadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
-// Text for the controls screen: "A", "7", "Left", "Space", "F5", "Shift"; "" for None.
+// Text for the controls screen: "A", "7", "Left", "Space", "F5", "Shift", ".", "Num 1"; ""
+// for None. Every key has a name of its own, so the names also serve to store bindings.
 std::string_view KeyName(Key key);
+// The key of that name (as KeyName writes it); Key::None for a name no key has.
+Key KeyFromName(std::string_view name);
 // "A", "LB", "D-pad up", "Start", ...
 std::string_view PadButtonName(PadButton button);
 std::string_view PadAxisName(PadAxis axis);
+// The button or axis of that name; false for a name none has.
+bool PadButtonFromName(std::string_view name, PadButton& out);
+bool PadAxisFromName(std::string_view name, PadAxis& out);
 
 }  // namespace rb

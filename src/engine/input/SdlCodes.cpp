@@ -12,14 +12,32 @@ Key KeyFromScancode(int sc) {
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) {
     return static_cast<Key>(static_cast<int>(Key::Digit1) + (sc - SDL_SCANCODE_1));
   }
+  // The number pad's digits are keys of their own: the keyboard's second player uses them.
   if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
-    return static_cast<Key>(static_cast<int>(Key::Digit1) + (sc - SDL_SCANCODE_KP_1));
+    return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
   }
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) {
     return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
   }
   switch (sc) {
-    case SDL_SCANCODE_0: case SDL_SCANCODE_KP_0: return Key::Digit0;
+    case SDL_SCANCODE_0: return Key::Digit0;
+    case SDL_SCANCODE_KP_0: return Key::Keypad0;
+    case SDL_SCANCODE_PERIOD: return Key::Period;
+    case SDL_SCANCODE_COMMA: return Key::Comma;
+    case SDL_SCANCODE_SLASH: return Key::Slash;
+    case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+    case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+    case SDL_SCANCODE_INSERT: return Key::Insert;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
     case SDL_SCANCODE_LEFT: return Key::Left;
     case SDL_SCANCODE_RIGHT: return Key::Right;
     case SDL_SCANCODE_UP: return Key::Up;

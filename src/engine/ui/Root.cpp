@@ -292,6 +292,10 @@ void Root::HandleNavigation(Input& input, float dt) {
     navInput_ = &input;
   }
   const NavControls& n = *nav_;
+  if (const Screen* s = AsScreen(&InputScope()); s && s->ownsKeys) {
+    for (KeyRepeat& r : repeat_) r.Step(false, false, dt);
+    return;
+  }
   // The screen with the input is looked up afresh after each action: an action may close
   // (and free) the screen it came from.
   auto accepts = [this] {

@@ -26,6 +26,10 @@ class Screen : public Widget {
   TweenManager tweenManagerShow{this, kShowGroup};
   TweenManager tweenManagerHide{this, kHideGroup};
   bool modal = false;
+  // The screen reads the keyboard and the gamepads itself (each player with their own
+  // controls): while it has the input, the focus does not move, Enter and A press nothing
+  // and Back is not called. Pointers work as on any screen.
+  bool ownsKeys = false;
   std::string defaultFocus;  // the widget focused when the screen gets the input
   std::function<void()> onShown;   // the show animation has finished
   std::function<void()> onHidden;  // the hide animation has finished (the screen is no longer drawn)
