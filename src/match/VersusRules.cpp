@@ -4,6 +4,11 @@
 
 namespace rb::versus {
 
+namespace {
+// Within the window, its end included (game times are sums of steps, a hair off).
+bool Together(double earlier, double later) { return later - earlier <= kDrawWindow + 1e-9; }
+}  // namespace
+
 RoundReferee::RoundReferee(std::vector<int> seats) : seats_(std::move(seats)) {}
 
 bool RoundReferee::Alive(int seat) const {
@@ -25,13 +30,13 @@ std::optional<RoundResult> RoundReferee::Decide(double now) const {
   const size_t n = deaths_.size();
   if (standing == 1) {
     const double lastDeath = n > 0 ? deaths_[n - 1].second : now;
-    if (now - lastDeath <= kDrawWindow) return std::nullopt;  // the last one may still fall with it
+    if (Together(lastDeath, now)) return std::nullopt;  // the last one may still fall with it
     for (int s : seats_) {
       if (Alive(s)) return RoundResult{false, s};
     }
   }
   // Nobody stands.
-  if (n >= 2 && deaths_[n - 1].second - deaths_[n - 2].second > kDrawWindow) return RoundResult{false, deaths_[n - 1].first};
+  if (n >= 2 && !Together(deaths_[n - 2].second, deaths_[n - 1].second)) return RoundResult{false, deaths_[n - 1].first};
   return RoundResult{true, -1};
 }
 

@@ -130,13 +130,14 @@ void ControlsScreenView::Build(gui::Root& root) {
   title.layout = Layout::At(0.5f, 0, {600, 60}, {0, 18});
   title.size = 44;
   title.bold = true;
-  auto arrow = [&](const char* name, const char* text, float x, int dir) {
-    Button& b = card.Add<Button>(name, text, ButtonKind::Secondary);
+  auto arrow = [&](const char* name, const char* icon, float x, int dir) {
+    Button& b = card.Add<Button>(name, "", ButtonKind::Secondary);
+    b.SetIcon(icon);
     b.layout = Layout::At(0.5f, 0, {64, 52}, {x, 84});
     b.onClick = [dir] { if (ControlsUI* c = Logic()) c->NextPage(dir); };
   };
-  arrow("previous", "<", -330, -1);
-  arrow("next", ">", 330, +1);
+  arrow("previous", "icon-back", -330, -1);
+  arrow("next", "icon-play", 330, +1);
   pageTitle_ = &card.Add<Label>("page");
   pageTitle_->layout = Layout::At(0.5f, 0, {560, 52}, {0, 84});
   pageTitle_->size = 30;

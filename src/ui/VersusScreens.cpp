@@ -109,7 +109,13 @@ std::string OutfitName(int id) {
   return o->outfitName.empty() ? "Outfit " + std::to_string(id) : o->outfitName;
 }
 
-constexpr float kCardW = 210, kCardH = 410, kCardGap = 14;
+constexpr float kCardW = 210, kCardH = 390, kCardGap = 14;
+constexpr float kChipW = 180;  // four fit a 4:3 screen
+
+// "P1" or "CPU 3": a seat in the strip of scores.
+std::string ShortName(const versus::Seat& s, int seat) {
+  return (s.kind == SeatKind::Computer ? "CPU " : "P") + std::to_string(seat + 1);
+}
 
 }  // namespace
 
@@ -132,27 +138,33 @@ void VersusScreensView::BuildJoin(gui::Widget& top) {
     SeatCard& sc = cards_[static_cast<size_t>(i)];
     const float x = (static_cast<float>(i) - 1.5f) * (kCardW + kCardGap);
     sc.card = &join_->Add<gui::Panel>("seat" + std::to_string(i + 1));
-    sc.card->layout = Layout::Centered({kCardW, kCardH}, {x, -15});
+    sc.card->layout = Layout::Centered({kCardW, kCardH}, {x, -20});
     gui::Panel& card = *sc.card;
     sc.title = &AddLabel(card, Layout::At(0.5f, 0, {130, 40}, {0, 14}), 30, true);
     sc.device = &AddLabel(card, Layout::At(0.5f, 0, {194, 30}, {0, 54}), 24, false, t.textQuiet);
     auto& glyph = card.Add<StickGlyph>();
-    glyph.layout = Layout::At(0.5f, 0, {120, 140}, {0, 88});
+    glyph.layout = Layout::At(0.5f, 0, {100, 136}, {0, 92});
     sc.glyph = &glyph;
-    sc.outfit = &AddLabel(card, Layout::At(0.5f, 0, {194, 30}, {0, 232}), 24);
-    sc.status = &AddLabel(card, Layout::At(0.5f, 0, {194, 64}, {0, 330}), 24, true);
+    // The colour's arrows either side of the stickman, the outfit's name on its button.
+    sc.colourBack = &AddButton(card, "colourBack", "", ButtonKind::Secondary, Layout::At(0, 0, {46, 60}, {10, 130}));
+    sc.colourBack->SetIcon("icon-back");
+    sc.colour = &AddButton(card, "colour", "", ButtonKind::Secondary, Layout::At(1, 0, {46, 60}, {-10, 130}));
+    sc.colour->SetIcon("icon-play");
+    sc.dress = &AddButton(card, "outfit", "", ButtonKind::Secondary, Layout::At(0.5f, 0, {186, 52}, {0, 240}), 24);
+    sc.status = &AddLabel(card, Layout::At(0.5f, 0, {194, 64}, {0, 306}), 24, true);
     sc.status->wrap = true;
     const char* hints[3] = {"Press Space", "Press Enter", "Press A"};
     for (int k = 0; k < 3; ++k) {
-      sc.hints[static_cast<size_t>(k)] = &AddLabel(card, Layout::At(0.5f, 0, {194, 34}, {0, 70.0f + 38.0f * static_cast<float>(k)}), 26);
+      sc.hints[static_cast<size_t>(k)] = &AddLabel(card, Layout::At(0.5f, 0, {194, 34}, {0, 0}), 26);
       sc.hints[static_cast<size_t>(k)]->text = hints[k];
     }
-    sc.colour = &AddButton(card, "colour", "COLOUR", ButtonKind::Secondary, Layout::At(0, 0, {92, 52}, {8, 270}), 24);
-    sc.dress = &AddButton(card, "outfit", "OUTFIT", ButtonKind::Secondary, Layout::At(1, 0, {92, 52}, {-8, 270}), 24);
-    sc.ready = &AddButton(card, "ready", "READY", ButtonKind::Primary, Layout::At(0.5f, 0, {150, 52}, {0, 336}), 26);
-    sc.leave = &AddButton(card, "leave", "X", ButtonKind::Quiet, Layout::At(1, 0, {44, 44}, {-6, 8}), 26);
-    sc.tap = &AddButton(card, "tap", "TAP TO JOIN", ButtonKind::Secondary, Layout::At(0.5f, 0, {186, 52}, {0, 206}), 24);
-    sc.computer = &AddButton(card, "computer", "+ COMPUTER", ButtonKind::Secondary, Layout::At(0.5f, 0, {186, 52}, {0, 270}), 24);
+    sc.ready = &AddButton(card, "ready", "READY", ButtonKind::Primary, Layout::At(0.5f, 0, {150, 52}, {0, 312}), 26);
+    // Leaving is a small badge on the card's corner, clear of the name.
+    sc.leave = &AddButton(card, "leave", "", ButtonKind::Secondary, Layout::At(1, 0, {44, 44}, {6, -12}));
+    sc.leave->SetIcon("icon-close");
+    sc.tap = &AddButton(card, "tap", "TAP HERE", ButtonKind::Secondary, Layout::At(0.5f, 0, {186, 52}, {0, 236}), 24);
+    sc.computer = &AddButton(card, "computer", "+ CPU", ButtonKind::Secondary, Layout::At(0.5f, 0, {186, 52}, {0, 300}), 24);
+    sc.colourBack->onClick = [i] { if (VersusUI* ui = Logic()) ui->NextColour(i, -1); };
     sc.colour->onClick = [i] { if (VersusUI* ui = Logic()) ui->NextColour(i, +1); };
     sc.dress->onClick = [i] { if (VersusUI* ui = Logic()) ui->NextOutfit(i, +1); };
     sc.ready->onClick = [i] { if (VersusUI* ui = Logic()) ui->ToggleReady(i); };
@@ -164,10 +176,10 @@ void VersusScreensView::BuildJoin(gui::Widget& top) {
   Button& back = AddButton(*join_, "back", "BACK", ButtonKind::Quiet, Layout::At(0, 1, {160, 72}), 30);
   back.layout.safeArea = true;
   back.onClick = [] { if (VersusUI* ui = Logic()) ui->ClickBack(); };
-  rounds_ = &AddButton(*join_, "rounds", "", ButtonKind::Secondary, Layout::At(0.5f, 1, {200, 72}, {-105, 0}), 26);
+  rounds_ = &AddButton(*join_, "rounds", "", ButtonKind::Secondary, Layout::At(0.5f, 1, {210, 72}, {-110, 0}), 24);
   rounds_->layout.safeArea = true;
   rounds_->onClick = [] { if (VersusUI* ui = Logic()) ui->NextRounds(); };
-  strength_ = &AddButton(*join_, "strength", "", ButtonKind::Secondary, Layout::At(0.5f, 1, {200, 72}, {105, 0}), 26);
+  strength_ = &AddButton(*join_, "strength", "", ButtonKind::Secondary, Layout::At(0.5f, 1, {210, 72}, {110, 0}), 24);
   strength_->layout.safeArea = true;
   strength_->onClick = [] { if (VersusUI* ui = Logic()) ui->NextStrength(); };
   fight_ = &AddButton(*join_, "fight", "FIGHT", ButtonKind::Primary, Layout::At(1, 1, {220, 88}), 40);
@@ -179,15 +191,15 @@ void VersusScreensView::BuildRound(gui::Widget& top) {
   round_ = &AddScreen(top, "versus_round", false);
   for (int i = 0; i < versus::kSeats; ++i) {
     auto& chip = round_->Add<gui::Panel>("chip" + std::to_string(i + 1));
-    chip.layout = Layout::At(0.5f, 0, {220, 50}, {0, 0});
+    chip.layout = Layout::At(0.5f, 0, {kChipW, 50}, {0, 0});
     chip.layout.safeArea = true;
     chip.radius = 25;
     auto& dot = chip.Add<Swatch>();
     dot.layout = Layout::At(0, 0.5f, {26, 26}, {14, 0});
     chips_[static_cast<size_t>(i)] = &chip;
-    chipNames_[static_cast<size_t>(i)] = &AddLabel(chip, Layout::At(0, 0.5f, {120, 40}, {48, 0}), 24, true);
+    chipNames_[static_cast<size_t>(i)] = &AddLabel(chip, Layout::At(0, 0.5f, {84, 40}, {48, 0}), 24, true);
     chipNames_[static_cast<size_t>(i)]->h = Align::Left;
-    chipWins_[static_cast<size_t>(i)] = &AddLabel(chip, Layout::At(1, 0.5f, {50, 40}, {-14, 0}), 30, true);
+    chipWins_[static_cast<size_t>(i)] = &AddLabel(chip, Layout::At(1, 0.5f, {40, 40}, {-14, 0}), 30, true);
     chipWins_[static_cast<size_t>(i)]->h = Align::Right;
   }
   big_ = &AddLabel(*round_, Layout::Centered({1000, 120}, {0, -70}), 72, true);
@@ -274,12 +286,17 @@ void VersusScreensView::RefreshJoin() {
                                                     : versus::SeatKindName(s.kind);
     sc.glyph->visible = taken;
     static_cast<StickGlyph*>(sc.glyph)->color = colour;
-    sc.outfit->visible = taken;
-    sc.outfit->text = OutfitName(s.outfit);
-    sc.colour->visible = sc.dress->visible = sc.leave->visible = taken;
-    sc.hints[0]->visible = !taken && r.SeatOf(SeatKind::KeyboardLeft) < 0;
-    sc.hints[1]->visible = !taken && r.SeatOf(SeatKind::KeyboardRight) < 0;
-    sc.hints[2]->visible = !taken;
+    sc.dress->SetText(OutfitName(s.outfit));
+    sc.colour->visible = sc.colourBack->visible = sc.dress->visible = sc.leave->visible = taken;
+    // What still joins, from the top down.
+    const bool canJoin[3] = {r.SeatOf(SeatKind::KeyboardLeft) < 0, r.SeatOf(SeatKind::KeyboardRight) < 0, true};
+    float y = 64;
+    for (int k = 0; k < 3; ++k) {
+      Label& hint = *sc.hints[static_cast<size_t>(k)];
+      hint.visible = !taken && canJoin[k];
+      hint.layout.pos.y = y;
+      if (hint.visible) y += 40;
+    }
     sc.tap->visible = !taken && touchFree;
     sc.computer->visible = !taken;
     sc.ready->visible = s.kind == SeatKind::Touch;
@@ -293,7 +310,7 @@ void VersusScreensView::RefreshJoin() {
       sc.status->color = t.primary;
     } else {
       const std::string key = ui->KeyFor(i, bindings::Action::Attack);
-      sc.status->text = key.empty() ? "Not ready" : "Press " + key + " when ready";
+      sc.status->text = key.empty() ? "Not ready" : "Press [FFC425]" + key + "[-] when ready";
       sc.status->color = Color::White();
     }
   }
@@ -335,10 +352,10 @@ void VersusScreensView::RefreshRound() {
     const versus::Seat& s = ui->roster.seats[static_cast<size_t>(i)];
     gui::Widget& chip = *chips_[static_cast<size_t>(i)];
     chip.visible = true;
-    chip.layout.pos.x = (static_cast<float>(k) - 0.5f * static_cast<float>(taken.size() - 1)) * 232;
+    chip.layout.pos.x = (static_cast<float>(k) - 0.5f * static_cast<float>(taken.size() - 1)) * (kChipW + 12);
     static_cast<Swatch*>(chip.children()[0].get())->color =
         colours[static_cast<size_t>(std::clamp(s.colour, 0, versus::kColours - 1))];
-    chipNames_[static_cast<size_t>(i)]->text = SeatName(s, i);
+    chipNames_[static_cast<size_t>(i)]->text = ShortName(s, i);
     chipWins_[static_cast<size_t>(i)]->text = std::to_string(ui->wins[static_cast<size_t>(i)]);
   }
   big_->text = ui->bigText;

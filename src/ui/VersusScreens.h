@@ -40,10 +40,10 @@ class VersusScreensView : public ScreenView {
  private:
   struct SeatCard {
     gui::Panel* card = nullptr;
-    gui::Label *title = nullptr, *device = nullptr, *outfit = nullptr, *status = nullptr;
+    gui::Label *title = nullptr, *device = nullptr, *status = nullptr;
     std::array<gui::Label*, 3> hints{};  // an empty seat's "Press Space", "Press Enter", "Press A"
     gui::Widget* glyph = nullptr;
-    gui::Button *colour = nullptr, *dress = nullptr, *ready = nullptr, *leave = nullptr;
+    gui::Button *colourBack = nullptr, *colour = nullptr, *dress = nullptr, *ready = nullptr, *leave = nullptr;
     gui::Button *tap = nullptr, *computer = nullptr;
   };
   struct ScoreRow {
