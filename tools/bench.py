@@ -3,7 +3,8 @@
 
 Every figure runs on one core (the first the process may use), in the release build:
 match_step and physics_floor (the whole game against the physics engine alone, per 1/60 s
-step), sim_speed (simulated seconds per wall-clock second of headless matches),
+step), versus_step and versus_step_ratio (the same for a local versus of four autopilots,
+each on its own player's controls), sim_speed (simulated seconds per wall-clock second of headless matches),
 frame_render (one match frame drawn offscreen at 1280x720), ui_screen (a busy screen of the
 interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
@@ -24,10 +25,12 @@ GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
 UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
 MUSIC = os.path.join(BUILD, "bench", "bench_music")
+VERSUS = os.path.join(BUILD, "bench", "bench_versus")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
     "step_ratio": ("<=", 1.3),
+    "versus_step_ratio": ("<=", 1.3),
     "sim_speed_x": (">=", 60),
     "frame_render_ms": ("<=", 3),
     "ui_screen_ms": ("<=", 2),
@@ -76,7 +79,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH, UI_BENCH, MUSIC):
+    for path in (GAME, BENCH, UI_BENCH, MUSIC, VERSUS):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -84,6 +87,10 @@ def main():
     results["match_step_ms"] = round(m["BM_MatchStep"], 4)
     results["physics_floor_ms"] = round(m["BM_PhysicsFloor"], 4)
     results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
+    v = micro_benchmarks(VERSUS)
+    results["versus_step_ms"] = round(v["BM_VersusStep"], 4)
+    results["versus_physics_floor_ms"] = round(v["BM_VersusPhysicsFloor"], 4)
+    results["versus_step_ratio"] = round(v["BM_VersusStep"] / v["BM_VersusPhysicsFloor"], 3)
     results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
     results["ui_screen_ms"] = round(micro_benchmarks(UI_BENCH)["BM_UiScreen"], 3)
     results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)

@@ -35,8 +35,29 @@ void VersusUI::OnDestroyed() {
   padEvents_ = nullptr;
 }
 
+namespace {
+// A pop-up that takes a state of its own (the settings, the missions) hides every full
+// screen while it shows, and gives the last state back when it closes.
+bool PopupTookOver() {
+  const UIController* ui = UIController::gInstance();
+  if (!ui) return false;
+  switch (ui->GetCurrentState()) {
+    case GameUIState::Setting:
+    case GameUIState::DailyMission:
+    case GameUIState::PreGame:
+    case GameUIState::Revival: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
 void VersusUI::SShow() {
   if (IsShow) return;
+  if (suspended_) {  // back from a pop-up: the versus as it was
+    suspended_ = false;
+    GameUI::SShow();
+    return;
+  }
   profile_ = bindings::BindingProfile::Load();
   roster.LoadLast(OwnedOutfits());
   for (int i = 0; i < versus::kSeats; ++i) Rebind(i);
@@ -53,6 +74,8 @@ void VersusUI::SShow() {
 void VersusUI::HHide() {
   if (!IsShow) return;
   GameUI::HHide();
+  suspended_ = PopupTookOver();
+  if (suspended_) return;
   // Nobody's keys press anything of a versus that is over.
   roster = versus::Roster{};
   for (int i = 0; i < versus::kSeats; ++i) Rebind(i);

@@ -46,8 +46,11 @@ class VersusUI : public GameUI {
   double bigTextAt = 0;   // real time it changed (for its pop)
   bool paused = false;    // a pad is missing: "Reconnect the controller"
 
-  // Shows the join screen with the last versus's choices (and the state Versus).
+  // Shows the join screen with the last versus's choices (and the state Versus); back from
+  // a pop-up that took a state of its own, the versus as it was.
   void SShow() override;
+  // Leaving: the seats are emptied and their controls unbound. Hidden by such a pop-up,
+  // nothing is forgotten.
   void HHide() override;
 
   // The join screen's operations (its buttons, and the devices read every frame, call them).
@@ -91,6 +94,7 @@ class VersusUI : public GameUI {
   void OnPadRemoved(int pad);
   bindings::BindingProfile profile_;
   std::array<int, versus::kSeats> quietFrames_{};  // frames a new player's controls are not read
+  bool suspended_ = false;  // hidden by a pop-up, to come back as it was
   uint64_t padAdded_ = 0, padRemoved_ = 0;
   Input* padEvents_ = nullptr;
 };
