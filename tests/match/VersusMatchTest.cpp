@@ -151,6 +151,23 @@ TEST_F(Versus, APadThatLeavesHoldsTheRoundUntilAPadComesBack) {
   EXPECT_GT(world->time().time(), held);
 }
 
+TEST_F(Versus, APopUpWithAStateOfItsOwnLeavesTheVersusAsItWas) {
+  TwoStill(3);
+  UIController& machine = *UIController::gInstance();
+  machine.SwitchState(GameUIState::Setting);  // the settings over the fight
+  EXPECT_FALSE(Ui().IsShow);
+  Frame(5);
+  machine.BackToLastState();
+  EXPECT_TRUE(Ui().IsShow);
+  EXPECT_EQ(Ui().roster.Fighters(), 2) << "nobody was unseated";
+  EXPECT_EQ(Ui().phase, VersusUI::Phase::Round);
+  EXPECT_TRUE(Vs().Fighting());
+  input.InjectKey(Key::D, true);
+  Frame(10);
+  EXPECT_TRUE(F(0)->GetComponent<PlayerInput>()->rightDown()) << "player 1's keys still theirs";
+  input.InjectKey(Key::D, false);
+}
+
 // Every row of the profile, key to kind and value.
 std::map<std::string, std::string> Rows(const std::string& file) {
   std::map<std::string, std::string> rows;
