@@ -79,6 +79,44 @@ TEST_F(Versus, FightersComeFromOneTemplateOnTheirSeatsLayersColoursAndStrengths)
   EXPECT_EQ(UIController::gInstance()->GetCurrentState(), GameUIState::Menu);
 }
 
+TEST_F(Versus, OnTheJoinScreenEachPlayersKeysChangeTheirOwnCardAndReadyStartsTheMatch) {
+  PersistentStore::Current().SetInt("Outfit3", 1);  // owned: one to change to
+  OpenJoin();
+  auto tap = [&](rb::Key k) {
+    input.InjectKey(k, true);
+    Frame();
+    input.InjectKey(k, false);
+    Frame();
+  };
+  tap(Key::Space);  // joins the left half; Space is also its jump, which must not count
+  tap(Key::Enter);
+  const versus::Roster& r = Ui().roster;
+  ASSERT_EQ(r.Fighters(), 2);
+  EXPECT_EQ(r.seats[0].outfit, 0) << "the joining press changed no outfit";
+  tap(Key::W);
+  EXPECT_EQ(r.seats[0].outfit, 3) << "player 1's jump: the next outfit owned";
+  EXPECT_EQ(r.seats[1].outfit, 0);
+  const int red = r.seats[1].colour;
+  tap(Key::D);  // player 1's next colour skips player 2's
+  EXPECT_EQ(r.seats[0].colour, 2);
+  EXPECT_EQ(r.seats[1].colour, red);
+  tap(Key::Left);  // player 2's previous colour
+  EXPECT_EQ(r.seats[1].colour, 0);
+  tap(Key::Digit1);  // player 1 adds a computer
+  tap(Key::Digit3);  // and makes it first to 7
+  EXPECT_EQ(r.seats[2].kind, SeatKind::Computer);
+  EXPECT_EQ(r.roundsToWin, 7);
+  tap(Key::F);
+  EXPECT_TRUE(r.seats[0].ready);
+  EXPECT_FALSE(Vs().Running()) << "player 2 is not ready yet";
+  tap(Key::Comma);  // player 2 leaves
+  EXPECT_FALSE(r.seats[1].Taken());
+  tap(Key::Enter);
+  tap(Key::Period);  // back, and ready: everyone is
+  EXPECT_TRUE(Vs().Running());
+  EXPECT_EQ(Vs().score().roundsToWin, 7);
+}
+
 TEST_F(Versus, RoundsGoToTheLastStandingThroughTheScoreboardToTheResults) {
   TwoStill(2);
   Lose(1);

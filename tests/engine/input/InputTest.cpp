@@ -259,3 +259,49 @@ TEST(KeyName, NamesForTheControlsScreen) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// The names serve to store bindings: every key's is its own and reads back as that key.
+TEST(KeyName, EveryKeyHasANameOfItsOwnThatReadsBack) {
+  for (int i = 1; i < static_cast<int>(Key::Count); ++i) {
+    const Key k = static_cast<Key>(i);
+    ASSERT_FALSE(KeyName(k).empty()) << i;
+    EXPECT_EQ(KeyFromName(KeyName(k)), k) << KeyName(k);
+  }
+  EXPECT_EQ(KeyFromName("Num 1"), Key::Keypad1);
+  EXPECT_EQ(KeyFromName(""), Key::None);
+  EXPECT_EQ(KeyFromName("Hyper"), Key::None);
+  for (int i = 0; i < static_cast<int>(PadButton::Count); ++i) {
+    PadButton b{};
+    EXPECT_TRUE(PadButtonFromName(PadButtonName(static_cast<PadButton>(i)), b));
+    EXPECT_EQ(b, static_cast<PadButton>(i));
+  }
+}
+
+// A pad binding of one pad's id is held by that pad alone; the presses of a frame are
+// listed by key and by pad.
+TEST(InputPads, APadsOwnBindingIgnoresTheOtherPadsAndPressesAreListed) {
+  Input in;
+  const ControlId mine = in.DefineControl("mine"), any = in.DefineControl("any");
+  in.BindGamepadButton(mine, PadButton::A, 2);
+  in.BindGamepadAxis(mine, PadAxis::LeftX, 1, 0.5f, 2);
+  in.BindGamepadButton(any, PadButton::A);
+  in.InjectPadButton(PadButton::A, true, 1);
+  in.InjectPadAxis(PadAxis::LeftX, 1, 1);
+  in.InjectKey(Key::Period, true);
+  in.BeginFrame();
+  EXPECT_FALSE(in.Held(mine));
+  EXPECT_TRUE(in.Held(any));
+  EXPECT_EQ(in.PadPresses(), (std::vector<Input::PadPress>{{1, PadButton::A}}));
+  EXPECT_EQ(in.KeyPresses(), (std::vector<Key>{Key::Period}));
+  in.InjectPadButton(PadButton::A, true, 2);
+  in.BeginFrame();
+  EXPECT_TRUE(in.Pressed(mine));
+  EXPECT_EQ(in.PadPresses(), (std::vector<Input::PadPress>{{2, PadButton::A}}));
+  EXPECT_TRUE(in.KeyPresses().empty()) << "a held key is no new press";
+}
+
+}  // namespace
+}  // namespace rb
