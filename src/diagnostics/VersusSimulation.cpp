@@ -121,7 +121,7 @@ int RunVersus(Application& app, const VersusOptions& opt) {
     else if (opt.holdScreen == "results") holding = phase == VersusUI::Phase::Results;
     heldFrames = holding ? heldFrames + 1 : 0;
     // Long enough for a screen's entrance to finish; a round's picture shows the fight a while in.
-    const int enough = opt.holdScreen == "round" ? (std::getenv("RBX") ? atoi(std::getenv("RBX")) : 240) : 45;
+    const int enough = opt.holdScreen == "round" ? 240 : 45;
     const bool shoot = heldFrames >= enough && !opt.screenshot.empty();
     app.StepFrame(dt, shoot);
     if (heldFrames >= enough) {

@@ -186,7 +186,7 @@ void VersusController::OnDeath(int seat, CharacterInformation* killer) {
   if (killerSeat >= 0 && killerSeat != seat) ++kills_[static_cast<size_t>(killerSeat)];
   if (CharacterInformation* victim = FighterOf(seat); victim && victim->characterHealth) {
     const DamageSource src = victim->characterHealth->lastDeathSource;
-    ++killsBySource_[src == DamageSource::None ? "Other" : DamageSourceName(src)];
+    ++killsBySource_[src != DamageSource::None ? DamageSourceName(src) : suddenDeath_ ? "SuddenDeath" : "Other"];
   }
   referee_.Died(seat, world().time().time());
   current_.deathsBySeat.push_back(seat);
@@ -227,6 +227,26 @@ void VersusController::OnFrame() {
       roster_.seats[static_cast<size_t>(i)].pad = ui->roster.seats[static_cast<size_t>(i)].pad;
       roster_.seats[static_cast<size_t>(i)].padMissing = ui->roster.seats[static_cast<size_t>(i)].padMissing;
     }
+  }
+}
+
+void VersusController::OnPhysicsStep() {
+  if (!fighting_ || paused_) return;
+  World& w = world();
+  if (w.time().time() - roundStart_ < suddenDeathAfter) return;
+  if (!suddenDeath_) {
+    suddenDeath_ = true;
+    ShowText("SUDDEN DEATH");
+    log::Info("Versus: round {} goes to sudden death", current_.number);
+  }
+  const float dt = w.time().fixedDeltaTime();
+  for (auto& f : fighters_) {
+    CharacterInformation* c = f.Get();
+    CharacterHealth* h = c ? c->characterHealth : nullptr;
+    if (!h || !c->isAlive) continue;
+    h->currentHealth -= h->maxHealth * suddenDeathDrain * dt;
+    h->ShowHealthBar();
+    if (h->currentHealth <= 0) h->Die(nullptr, DamageSource::None, nullptr);
   }
 }
 
@@ -305,6 +325,7 @@ Routine VersusController::PlayRounds() {
     }
     if (TNTSpawnerController* tnt = TNTSpawnerController::gInstance()) tnt->RandomSpawn();
     fighting_ = true;
+    suddenDeath_ = false;
     SetControls(!paused_);
     roundStart_ = w.time().time();
     onRoundStarted.Invoke(current_.number);
@@ -325,6 +346,7 @@ Routine VersusController::PlayRounds() {
 
     // The round's decision.
     fighting_ = false;
+    suddenDeath_ = false;
     SetControls(false);
     current_.result = result;
     current_.seconds = w.time().time() - roundStart_;

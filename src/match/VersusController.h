@@ -1,7 +1,8 @@
 // The local versus: two to four stickmen from the same template, people on their own
 // devices and computer fillers, fight rounds in the arenas of the style rotation (weapons
 // dropping, hazards live) until one of them has won the rounds asked for. The last
-// standing wins a round, the last two falling within 0.1 s draw it. Between rounds a
+// standing wins a round, the last two falling within 0.1 s draw it; a round that goes on
+// past a minute turns to sudden death, which drains everyone standing. Between rounds a
 // scoreboard shows for 3 s, at the end the results with Rematch and Menu.
 //
 // While it plays it is the fight's MatchContext, over the scene's quick-mode driver. It
@@ -33,7 +34,11 @@ class VersusController : public Singleton<VersusController>, public MatchContext
  public:
   Template playerPrefab;
   std::vector<Color> playerColors;  // the four player colours, by a seat's colour number
-  // Game seconds after which a round nobody won is called a draw.
+  // Game seconds into a round after which "SUDDEN DEATH" drains every fighter standing of
+  // suddenDeathDrain of their health each second, so nobody can hide a round away (the
+  // fuller one outlasts the other); and after which a round nobody won is called a draw.
+  float suddenDeathAfter = 60;
+  float suddenDeathDrain = 0.04f;
   float roundTimeLimit = 120;
 
   // One round's account, for the results and the headless report.
@@ -84,6 +89,7 @@ class VersusController : public Singleton<VersusController>, public MatchContext
 
  protected:
   void OnFrame() override;
+  void OnPhysicsStep() override;
   void OnDestroyed() override;
 
  private:
@@ -110,7 +116,7 @@ class VersusController : public Singleton<VersusController>, public MatchContext
   ArenaRotation rotation_;
   RoutineHandle play_;
   double roundStart_ = 0;
-  bool running_ = false, fighting_ = false, paused_ = false, slowMotion_ = false;
+  bool running_ = false, fighting_ = false, paused_ = false, slowMotion_ = false, suddenDeath_ = false;
 };
 
 }  // namespace rb

@@ -234,7 +234,7 @@ void VersusScreensView::BuildPopups(gui::Widget& top) {
   scoreTitle_ = &AddLabel(scoreboard_->card(), Layout::At(0.5f, 0, {580, 64}, {0, 24}), 44, true);
   rows(*scoreboard_, scoreRows_, 150);
 
-  results_ = &AddPopup(top, "versus_results", {680, 520});
+  results_ = &AddPopup(top, "versus_results", {680, 560});
   resultTitle_ = &AddLabel(results_->card(), Layout::At(0.5f, 0, {620, 70}, {0, 24}), 48, true, t.coin);
   rows(*results_, resultRows_, 150);
   AddButton(results_->card(), "menu", "MENU", ButtonKind::Secondary, Layout::At(0, 1, {240, 88}, {36, -30}), 34).onClick = [] {

@@ -154,6 +154,23 @@ TEST_F(Versus, RoundsGoToTheLastStandingThroughTheScoreboardToTheResults) {
   EXPECT_TRUE(F(0) && F(1)) << "the same players again";
 }
 
+TEST_F(Versus, SuddenDeathEndsARoundNobodyWinsTheFullerOneOutlasting) {
+  TwoStill(3);
+  Vs().suddenDeathAfter = 1;
+  DamageInformation d(60, false, false, DamageSource::Punch);
+  Frame(40);  // past the moment just after a respawn when no hit counts
+  ASSERT_TRUE(F(1)->characterHealth->TakeDamage(d, nullptr, nullptr));
+  ASSERT_TRUE(FrameUntil([&] { return !Vs().Fighting(); }, 60 * 40));
+  EXPECT_EQ(Vs().rounds().back().result, (versus::RoundResult{false, 0}));
+  EXPECT_LT(Vs().rounds().back().seconds, Vs().suddenDeathAfter + 1 / Vs().suddenDeathDrain + 1);
+  EXPECT_EQ(Vs().killsBySource().at("SuddenDeath"), 1);
+  ASSERT_TRUE(FrameUntil([&] { return Vs().Fighting(); }, 60 * 10));
+  // Both whole: they fall together, a draw.
+  ASSERT_TRUE(FrameUntil([&] { return !Vs().Fighting(); }, 60 * 40));
+  EXPECT_TRUE(Vs().rounds().back().result.draw);
+  EXPECT_FALSE(Vs().rounds().back().result.timeUp);
+}
+
 TEST_F(Versus, AFighterWhoLeavesTheArenaIsOut) {
   TwoStill(3);
   CharacterInformation* c = F(0);
