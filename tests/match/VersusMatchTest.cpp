@@ -171,6 +171,44 @@ TEST_F(Versus, SuddenDeathEndsARoundNobodyWinsTheFullerOneOutlasting) {
   EXPECT_FALSE(Vs().rounds().back().result.timeUp);
 }
 
+TEST_F(Versus, TheOnScreenButtonsAndTheMouseDriveTheTouchPlayerAlone) {
+  OpenJoin();
+  Ui().JoinWith(SeatKind::KeyboardLeft);
+  Ui().JoinWith(SeatKind::Touch);
+  StartAndFight();
+  Frame(30);
+  const Vec2 rightArrow{272, 720 - 110};  // the single player's layout at 1280x720, without power-ups
+  input.InjectPointer(1, rightArrow, true);
+  Frame(10);
+  EXPECT_TRUE(F(1)->GetComponent<PlayerInput>()->rightDown());
+  EXPECT_FALSE(F(0)->GetComponent<PlayerInput>()->rightDown()) << "the keyboard player's stickman";
+  input.InjectPointer(1, rightArrow, false);
+  Frame(2);
+  EXPECT_FALSE(F(1)->GetComponent<PlayerInput>()->rightDown());
+  input.InjectKey(Key::D, true);  // and the keyboard moves only its own
+  Frame(5);
+  EXPECT_TRUE(F(0)->GetComponent<PlayerInput>()->rightDown());
+  EXPECT_FALSE(F(1)->GetComponent<PlayerInput>()->rightDown());
+  input.InjectKey(Key::D, false);
+  // The mouse's attack anywhere else is the touch player's.
+  input.InjectMouseButton(1, true);
+  input.InjectPointer(Input::kMouseId, {640, 300}, true);
+  Frame(2);
+  EXPECT_TRUE(input.Held(input.Find("P2.Attack")));
+  EXPECT_FALSE(input.Held(input.Find("P1.Attack")));
+  input.InjectPointer(Input::kMouseId, {640, 300}, false);
+  input.InjectMouseButton(1, false);
+  Frame();
+}
+
+TEST_F(Versus, WithNobodyOnTouchATapMovesNobody) {
+  TwoStill(3);
+  input.InjectPointer(1, {272, 720 - 110}, true);
+  Frame(10);
+  for (int seat = 0; seat < 2; ++seat) EXPECT_FALSE(F(seat)->GetComponent<PlayerInput>()->rightDown());
+  input.InjectPointer(1, {272, 720 - 110}, false);
+}
+
 TEST_F(Versus, AFighterWhoLeavesTheArenaIsOut) {
   TwoStill(3);
   CharacterInformation* c = F(0);
