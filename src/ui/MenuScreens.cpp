@@ -175,7 +175,7 @@ void MenuScreensView::BuildDaily(gui::Widget& top, gui::LayoutFile& file) {
     amount.bold = true;
     amount.color = theme.coin;
     gui::Icon& tick = g.card->Add<gui::Icon>("taken", "icon-check");
-    tick.layout = Layout::At(1, 0, {30, 30}, {-4, 4});
+    tick.layout = Layout::Centered({34, 34}, {30, 20});
     tick.color = theme.primary;
     g.taken = &tick;
     gifts_.push_back(g);
@@ -364,7 +364,7 @@ void MenuScreensView::RebuildMissionRows() {
     auto& icon = row.Add<gui::Icon>("icon", "icon-mission");
     icon.layout = Layout::At(0, 0.5f, {60, 60}, {20, 0});
     auto& desc = row.Add<Label>("description");
-    desc.layout = Layout::At(0, 0, {430, 44}, {100, 10});
+    desc.layout = Layout::At(0, 0, {400, 44}, {100, 10});
     desc.h = Align::Left;
     desc.size = 28;
     desc.bold = true;
