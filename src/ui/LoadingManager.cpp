@@ -28,10 +28,7 @@ SplashAd DecideSplashAd(bool online, bool allowShowAOA, int amountOpen, int coun
   return SplashAd::Try;
 }
 
-void LoadingManager::AdsReady() {
-  gAdsReady = true;
-  if (LoadingManager* m = gInstance()) m->LoadScene();
-}
+void LoadingManager::AdsReady() { gAdsReady = true; }
 
 void LoadingManager::ResetAdsReady() { gAdsReady = false; }
 
@@ -41,8 +38,9 @@ void LoadingManager::OnStart() {
   PersistentStore& store = PersistentStore::Current();
   store.SetInt(kAmountOpenKey, store.GetInt(kAmountOpenKey, 0) + 1);
   StartRoutine(AnimateText());
-  // The adapters may have become ready before the scene was built.
-  if (gAdsReady) LoadScene();
+  // The scene starts loading at once; the chain waits for the adapters where it needs them,
+  // so their start-up and the bar's first stretch overlap.
+  LoadScene();
 }
 
 void LoadingManager::DisplayProcess(float value) {
@@ -92,6 +90,9 @@ Routine LoadingManager::LoadAsyncGame(std::string scene) {
   else log::Error("[QX LOADING] There is no scene '{}' to load; the splash stays", scene);
   co_await Fill(Random::Cosmetic().Range(0.08f, 0.58f), firstFillSeconds, true);
 
+  // The advertising adapters have started (they raise AdsReady). With no network on
+  // purpose no advertisement can show, and the splash does not wait for them.
+  co_await WaitUntil([] { return gAdsReady || (Gateway() && Gateway()->offlineMode); });
   Step(2);
   co_await WaitUntil([] { return ConnectInternetManager::gInstance() != nullptr; });
   Step(3);

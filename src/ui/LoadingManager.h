@@ -41,8 +41,8 @@ class LoadingManager : public Singleton<LoadingManager> {
   // How long the bar takes on its way: to its first mark while the scene loads (real time)
   // and on to 0.99 once the services are up (game time). Short, so an offline start
   // reaches the menu in well under a second.
-  float firstFillSeconds = 0.2f;
-  float lastFillSeconds = 0.25f;
+  float firstFillSeconds = 0.15f;
+  float lastFillSeconds = 0.15f;
   // The scene to load; empty: the one LoadUIAsync picks for a first start.
   std::string nextScene;
   // Stays on the splash with the scene held back (a picture of the splash).
@@ -54,10 +54,10 @@ class LoadingManager : public Singleton<LoadingManager> {
   std::string txtProcess = "0%";
 
   void DisplayProcess(float value);
-  // The advertising adapters are ready: the chain starts (once).
+  // Starts the chain (once; the scene's start does it).
   void LoadScene();
-  // Called by the services when the adapters are ready; remembered for a manager that
-  // does not exist yet.
+  // Called by the services when the advertising adapters are ready; the chain waits for it
+  // (remembered for a manager that does not exist yet).
   static void AdsReady();
   static void ResetAdsReady();  // a new run (tests)
 

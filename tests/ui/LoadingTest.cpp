@@ -23,6 +23,7 @@ struct Loading : servicetest::GatewayFixture {
   // A run whose first fetch brought `remote`, the connectivity checker (online or not; it
   // never checks by itself here) and the splash, started as the adapters say they are ready.
   void Splash(nlohmann::json remote, bool online, bool offlineOnPurpose = false) {
+    LoadingManager::ResetAdsReady();
     Start(std::move(remote));
     for (GameObject* g : {&gateway->gameObject(), &config->gameObject()}) g->DontDestroyOnLoad();
     world->scenes().Register("Loading", [](World&) {});
@@ -37,9 +38,10 @@ struct Loading : servicetest::GatewayFixture {
     manager = &world->CreateObject("Loading").AddComponent<LoadingManager>();
     manager->nextScene = "Menu";
   }
+  // The adapters report ready, as the gateway does after the first fetch.
   void Go() {
+    LoadingManager::AdsReady();
     Step();
-    manager->LoadScene();
   }
   // A frame as the program runs it, end-of-frame routines included.
   void Step() {
