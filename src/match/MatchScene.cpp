@@ -11,6 +11,7 @@
 #include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
+#include "match/MenuFlow.h"
 #include "match/MenuScene.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
@@ -19,6 +20,8 @@
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
 #include "ui/MatchScreens.h"
+#include "ui/MenuUI.h"
+#include "ui/MetaScreens.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
@@ -75,6 +78,29 @@ void Build(World& w) {
       return room;
     };
   }
+  // Play and the fight behind the menu.
+  if (MenuUI* menu = ui.GetComponent<MenuUI>()) menuflow::Wire(*menu);
+}
+
+namespace {
+// Starts a match once every controller of the scene has started.
+class PlayAtOnce : public Component {
+ protected:
+  void OnFrame() override {
+    if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+    SetEnabled(false);
+  }
+};
+}  // namespace
+
+void BuildMenu(World& w) {
+  Build(w);
+  if (MenuSceneController* start = w.FindObjectOfType<MenuSceneController>()) start->checkDailyOnStart = true;
+}
+
+void BuildQuickMode(World& w) {
+  Build(w);
+  w.CreateObject("Play At Once").AddComponent<PlayAtOnce>();
 }
 
 }  // namespace rb::matchscene
