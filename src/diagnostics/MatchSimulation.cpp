@@ -34,6 +34,7 @@
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
+#include "ui/EndGamePopups.h"
 #include "ui/MatchScreens.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
@@ -340,6 +341,25 @@ void CheckHealth(QuickModeController& q, MatchRecord& m) {
   }
 }
 
+// The end screen as the autopilot answers it: the video bonus taken after a win (the
+// video plays to its end), the rating prompt and the talent reminder left for later.
+void AnswerEndScreen(Application& app, bool won) {
+  const float dt = 1.0f / 60.0f;
+  auto stepWhile = [&app, dt](auto busy) {
+    for (int i = 0; i < 60 * 30 && busy(); ++i) app.StepFrame(dt, false);
+  };
+  EndGameUI* end = EndGameUI::gInstance();
+  if (UIRateGame* rate = UIRateGame::gInstance(); rate && rate->IsShow) rate->ClickLater();
+  if (UITalentRemind* remind = UITalentRemind::gInstance(); remind && remind->IsShow) {
+    remind->ClickLater();
+    stepWhile([remind] { return remind->IsShow; });
+  }
+  if (end && won) {
+    end->ClickWatchVideo();
+    stepWhile([end] { return end->videoShowing; });
+  }
+}
+
 }  // namespace
 
 int Run(Application& app, const Options& opt) {
@@ -421,8 +441,9 @@ int Run(Application& app, const Options& opt) {
                            (opt.holdScreen == "revival" && rev && rev->IsShow) ||
                            (opt.holdScreen == "end" && endScreen && endScreen->IsShow);
       heldFrames = holding ? heldFrames + 1 : 0;
-      // Long enough for the screen's entrance to have finished.
-      const bool heldLongEnough = heldFrames >= 45;
+      // Long enough for the screen's entrance to have finished (and the end screen's
+      // numbers to have counted up).
+      const bool heldLongEnough = heldFrames >= (opt.holdScreen == "end" ? 100 : 45);
       if (pre && pre->IsShow && !holding) pre->ClickFight();
       if (rev && rev->IsShow && !holding) {
         if (opt.acceptRevival && !revivalTaken) {
@@ -513,8 +534,7 @@ int Run(Application& app, const Options& opt) {
     }
     if (ended) {
       rec.result = q->lastResult == 1 ? "Win" : "Lose";
-      // The autopilot takes the video bonus after a win.
-      if (auto* end = EndGameUI::gInstance(); end && q->lastResult == 1) end->ClickWatchVideo();
+      AnswerEndScreen(app, q->lastResult == 1);
       rec.coinsEarned = endgame::LastCredited().coins;
       rec.expEarned = endgame::LastCredited().exp;
     }

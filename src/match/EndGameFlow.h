@@ -14,7 +14,7 @@ namespace rb::endgame {
 // Connects the end screen's operations to the reward rules.
 void Wire(EndGameUI& screen);
 
-// Everything the last end screen credited (video bonus included).
+// Everything the last end screen credited (the video bonus and the in-game missions included).
 struct Credited {
   int64_t coins = 0;
   int64_t exp = 0;

@@ -5,9 +5,9 @@
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/ServiceCalls.h"
-#include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
+#include "match/MatchScreensWiring.h"
 #include "match/MenuScene.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
@@ -58,8 +58,9 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
-  // What the end screen pays, from the match's statistics and the profile.
-  if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
+  // What the match's screens take from it: the end screen's rewards, the scene's click
+  // guard, leaving the match for the talents.
+  matchscreens::Wire(ui);
 }
 
 }  // namespace rb::matchscene

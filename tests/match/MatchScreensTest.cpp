@@ -111,7 +111,7 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   gui::Popup& revival = Overlay().revival();
   ASSERT_TRUE(revival.AcceptsInput());
   EXPECT_EQ(Overlay().host()->root().focused(), &ButtonOf(revival, "watch")) << "the video is the main action";
-  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->timeLeft))));
+  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->TimeLeft()))));
   EXPECT_LT(revival.FindAs<gui::ProgressBar>("timer")->value(), 1.0f) << "the bar runs down with the seconds";
   Key(Key::Escape);
   EXPECT_FALSE(rev->IsShow);
