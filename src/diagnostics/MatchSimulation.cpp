@@ -535,7 +535,7 @@ int Run(Application& app, const Options& opt) {
     if (ended) {
       rec.result = q->lastResult == 1 ? "Win" : "Lose";
       AnswerEndScreen(app, q->lastResult == 1);
-      rec.coinsEarned = endgame::LastCredited().coins;
+      rec.coinsEarned = endgame::LastCredited().coins + endgame::LastCredited().missionCoins;
       rec.expEarned = endgame::LastCredited().exp;
     }
     // Interrupted: the report holds the matches that finished.

@@ -66,7 +66,8 @@ void Wire(EndGameUI& screen) {
     if (e.preview) return;  // a picture pays nothing
     gRewards = std::make_unique<MatchRewards>(std::move(rewards));
     const int64_t coins = gRewards->Credit();
-    gCredited.coins += coins + e.missionCoin;
+    gCredited.coins += coins;
+    gCredited.missionCoins += e.missionCoin;
     gCredited.exp += gRewards->totalExp;
     if (coins > 0) reports::AddMissionProgress(MissionType::EarnCoin, coins);
   };
