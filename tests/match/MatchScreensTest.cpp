@@ -18,6 +18,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "match/MatchSceneFixture.h"
 #include "progression/UserData.h"
+#include "ui/InGameUI.h"
 #include "ui/UIController.h"
 #include "support/ScratchFiles.h"
 
@@ -159,6 +160,22 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   EXPECT_FALSE(end->IsShow);
   EXPECT_TRUE(ChooseWeaponPregameUI::gInstance()->IsShow) << "Continue plays the next match";
   EXPECT_EQ(UIController::gInstance()->GetCurrentState(), GameUIState::PreGame);
+}
+
+TEST_F(MatchScreens, TheHudsSettingsButtonTakesATapButNeverTheKeysThatSteerTheFighter) {
+  Open(1);
+  StartMatch();
+  InGameView& hud = *world->FindObjectOfType<InGameView>();
+  ASSERT_TRUE(hud.screen()->IsShown());
+  int settings = 0;
+  UIController::gInstance()->inGameUI->onSetting = [&settings] { ++settings; };
+  Key(Key::Enter);
+  Pad(PadButton::A);  // the pad's jump
+  Key(Key::Right);
+  Key(Key::Enter);
+  EXPECT_EQ(settings, 0);
+  Tap(hud.settings()->rect().Center());
+  EXPECT_EQ(settings, 1);
 }
 
 TEST_F(MatchScreens, ADamagedLayoutFileStillGivesEveryScreenItsButtons) {
