@@ -346,7 +346,7 @@ void CheckHealth(QuickModeController& q, MatchRecord& m) {
 void AnswerEndScreen(Application& app, bool won) {
   const float dt = 1.0f / 60.0f;
   auto stepWhile = [&app, dt](auto busy) {
-    for (int i = 0; i < 60 * 30 && busy(); ++i) app.StepFrame(dt, false);
+    for (int i = 0; i < 60 * 30 && busy() && !Application::InterruptSignal(); ++i) app.StepFrame(dt, false);
   };
   EndGameUI* end = EndGameUI::gInstance();
   if (UIRateGame* rate = UIRateGame::gInstance(); rate && rate->IsShow) rate->ClickLater();
@@ -538,8 +538,12 @@ int Run(Application& app, const Options& opt) {
       rec.coinsEarned = endgame::LastCredited().coins + endgame::LastCredited().missionCoins;
       rec.expEarned = endgame::LastCredited().exp;
     }
-    // Interrupted: the report holds the matches that finished.
-    if (Application::InterruptSignal()) break;
+    // Interrupted: the report holds the matches that finished (this one too, once its end
+    // screen came up).
+    if (Application::InterruptSignal()) {
+      if (ended) records.push_back(rec);
+      break;
+    }
     simSeconds += matchTime;
     if (stopNow) {
       if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
