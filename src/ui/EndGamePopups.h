@@ -70,6 +70,7 @@ class EndGamePopupsView : public ScreenView {
   gui::Popup* rate_ = nullptr;
   gui::Popup* remind_ = nullptr;
   gui::Button* stars_[5] = {};
+  gui::Label* starGlyphs_[5] = {};
   gui::Label* offer_ = nullptr;
   gui::Label* remindText_ = nullptr;
 };

@@ -20,19 +20,23 @@ void EndGamePopupsView::Build(gui::Root& root) {
   gui::LayoutFile file = gui::LayoutFile::Load(kLayouts);
   gui::Widget& top = root.top();
 
-  rate_ = &TakePopup(file, top, "rate", {600, 400});
-  gui::Widget& stars = Need<gui::Widget>(*rate_, kLayouts, "stars", Layout::At(0.5f, 0, {440, 80}, {0, 100}));
+  rate_ = &TakePopup(file, top, "rate", {600, 440});
+  gui::Widget& stars = Need<gui::Widget>(*rate_, kLayouts, "stars", Layout::At(0.5f, 0, {440, 80}, {0, 96}));
   for (int i = 0; i < 5; ++i) {
+    // The star alone, no face: a glyph lit in gold up to the stars given.
     Button& b = stars.Add<Button>("star" + std::to_string(i + 1), "", ButtonKind::Custom);
-    b.color = Color(0, 0, 0, 0);  // the star alone, no face
+    b.color = Color(0, 0, 0, 0);
     b.layout = Layout::At(0.1f + 0.2f * i, 0.5f, {80, 80});
-    b.SetIcon("icon-star");
+    gui::Label& glyph = b.Add<gui::Label>("glyph", "\u2605");
+    glyph.layout = Layout::Fill();
+    glyph.size = 60;
+    starGlyphs_[i] = &glyph;
     b.onClick = [i] {
       if (UIRateGame* r = UIRateGame::gInstance()) r->ClickStar(i + 1);
     };
     stars_[i] = &b;
   }
-  offer_ = &Need<gui::Label>(*rate_, kLayouts, "offer", Layout::At(0.5f, 0, {520, 50}, {0, 192}));
+  offer_ = &Need<gui::Label>(*rate_, kLayouts, "offer", Layout::At(0.5f, 0, {540, 44}, {0, 186}));
   Need<Button>(*rate_, kLayouts, "rate", Layout::At(0.5f, 1, {300, 90}, {0, -86}), "RATE", ButtonKind::Primary).onClick = [] {
     if (UIRateGame* r = UIRateGame::gInstance()) r->ClickRate();
   };
@@ -71,7 +75,7 @@ void EndGamePopupsView::Refresh() {
   const gui::Theme& t = gui::CurrentTheme();
   const UIRateGame* rate = UIRateGame::gInstance();
   if (rate && rate->IsShow) {
-    for (int i = 0; i < 5; ++i) stars_[i]->icon().color = i < rate->stars ? t.coin : t.toggleOff;
+    for (int i = 0; i < 5; ++i) starGlyphs_[i]->color = i < rate->stars ? t.coin : t.toggleOff;
     offer_->text = rate->coinReward > 0 ? "Rate the game and get [FFC425]" + std::to_string(rate->coinReward) + " coins"
                                         : "Tell us how you like it";
   }

@@ -62,7 +62,8 @@ void UINotification::OnAfterFrame() {
 void NotificationView::Build(gui::Root& root) {
   const gui::Theme& t = gui::CurrentTheme();
   toast_ = &root.top().Add<gui::Screen>("toast");
-  toast_->layout = gui::Layout::At(0.5f, 0, {620, 116});
+  // Clear of the top of every centred card of the match (they start 125 px down).
+  toast_->layout = gui::Layout::At(0.5f, 0, {600, 92});
   toast_->layout.safeArea = true;
   toast_->tweens.push_back(gui::WidgetTween::Position({0, -36}, {0, 0}, t.showTime, gui::kShowGroup));
   toast_->tweens.push_back(gui::WidgetTween::Alpha(0, 1, t.showTime, gui::kShowGroup));
@@ -73,7 +74,7 @@ void NotificationView::Build(gui::Root& root) {
   card.solid = false;  // a notice never stands between a finger and the game
   card.color = t.popupCard;
   label_ = &card.Add<gui::Label>("text");
-  label_->layout = gui::Layout::Fill(14);
+  label_->layout = gui::Layout::Fill(8);
   label_->bold = true;
   label_->wrap = true;
   toast_->SetShown(false);
