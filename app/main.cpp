@@ -16,6 +16,7 @@
 #include "arena/MapPreview.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "engine/device/DeviceInfo.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
 #include "engine/runtime/Application.h"
@@ -26,6 +27,7 @@
 #include "match/MenuVisualEffectController.h"
 #include "match/QuickModeController.h"
 #include "progression/UserData.h"
+#include "services/BridgeController.h"
 #include "services/GameFacts.h"
 #include "services/ServiceSetup.h"
 #include "stickman/InputController.h"
@@ -149,6 +151,13 @@ int main(int argc, char** argv) {
   GameFacts& facts = GameFacts::Get();
   facts.currentLevel = [] { return UserData::CurrentPlayingLevel(); };
   facts.quitApplication = [&app] { app.RequestQuit(); };
+  if (!app.headless()) {
+    // A desktop has no in-app review: rating opens the game's store page in the browser.
+    facts.openUrl = [](const std::string& url) { device::OpenUrl(url); };
+    facts.requestInAppReview = [] {
+      if (BridgeController* g = BridgeController::gInstance()) device::OpenUrl(g->community.storePageUrl);
+    };
+  }
   // The advertising adapters are ready: the loading splash may go on to the first scene.
   facts.loadNextScene = [] { LoadingManager::AdsReady(); };
   ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);

@@ -8,10 +8,10 @@
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/ServiceCalls.h"
-#include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/MenuFlow.h"
+#include "match/MatchScreensWiring.h"
 #include "match/MenuScene.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
@@ -65,8 +65,9 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
-  // What the end screen pays, from the match's statistics and the profile.
-  if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
+  // What the match's screens take from it: the end screen's rewards, the scene's click
+  // guard, leaving the match for the talents.
+  matchscreens::Wire(ui);
   GameControls* pad = ui.GetComponent<GameControls>();
   if (arenaScene.fit && pad) {
     // The arena keeps clear of the buttons and the banner; the banner's room stays from
