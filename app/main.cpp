@@ -18,18 +18,21 @@
 #include "core/Random.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
+#include "diagnostics/TutorialSimulation.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/MatchScene.h"
 #include "match/MenuVisualEffectController.h"
 #include "match/QuickModeController.h"
+#include "match/TutorialScene.h"
 #include "progression/UserData.h"
 #include "services/GameFacts.h"
 #include "services/ServiceSetup.h"
 #include "stickman/InputController.h"
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
+#include "ui/TutorialCompleteUI.h"
 #include "ui/UIController.h"
 
 using namespace rb;
@@ -69,7 +72,9 @@ int main(int argc, char** argv) {
     opt->headless = true;
   }
   const bool headlessWithNoJob = opt->headless && opt->frames < 0 && opt->simMatches == 0 && !opt->quickMatch &&
-                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty();
+                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty() && !opt->tutorial;
+  // The tutorial headless and with no frame count: the autopilot plays it through to the menu.
+  const bool tutorialRun = opt->tutorial && opt->headless && opt->frames < 0;
 
   GameControls::ParseMoveStyle(opt->controls, GameControls::preferredMoveStyle);
   Random::Global().Seed(opt->seed);
@@ -128,7 +133,7 @@ int main(int argc, char** argv) {
 
   bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob;
   AppConfig cfg;
-  cfg.headless = opt->headless || simulate;
+  cfg.headless = opt->headless || simulate || tutorialRun;
   cfg.fullscreen = opt->fullscreen;
   cfg.silent = opt->silent;
   cfg.width = opt->width;
@@ -147,7 +152,7 @@ int main(int argc, char** argv) {
   facts.loadNextScene = [] {};  // the game opens its first scene itself, below
   ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);
   // Looking at one arena needs no network either.
-  so.offline = opt->offline || simulate || opt->mapStyle >= 0;
+  so.offline = opt->offline || simulate || opt->mapStyle >= 0 || tutorialRun;
   so.headless = app.headless();
   ServiceHandles services = StartServices(app.world(), so);
   struct ServicesDown {
@@ -179,6 +184,15 @@ int main(int argc, char** argv) {
     const int code = sim::Run(app, sim);
     if (headlessWithNoJob && code == 0) std::printf("A picture of the fight: %s\n", sim.fightShot.c_str());
     return code;
+  }
+
+  if (tutorialRun) {
+    log::SetMinLevel(LogLevel::Warning);
+    sim::TutorialOptions run;
+    run.seed = opt->seed;
+    run.report = opt->report;
+    run.screenshot = opt->screenshot;
+    return sim::RunTutorial(app, run);
   }
 
   if (opt->mapStyle >= 0) {
@@ -215,9 +229,16 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The game: until the menus exist, straight into a quick-mode match.
+  // The game: the tutorial first on a profile that has not played it (or when asked for),
+  // which leads to the menu; otherwise, until the menus exist, straight into a quick-mode
+  // match.
   controls::DefineDefaultBindings();
   app.world().scenes().Register("QuickMode", [](World& w) { matchscene::Build(w); });
+  tutorialscene::RegisterScenes(app.world().scenes());
+  if (opt->tutorial || (!opt->quickMatch && !tutorial::IsPlayTutorial())) {
+    app.world().scenes().LoadScene(tutorialscene::kSceneName);
+    return app.Run();
+  }
   app.world().scenes().LoadScene("QuickMode");
   app.StepFrame(1.0f / 60.0f, false);
   if (QuickModeController* q = QuickModeController::gInstance()) q->Play();

@@ -6,9 +6,13 @@
 //
 // The stick runs the player while its knob leans left or right past a small dead zone.
 // It shows on touch screens and the arrows elsewhere, unless a style is chosen.
+//
+// A control's button can be left off the screen (the tutorial reveals them one by one); the
+// stick goes with the running controls.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +54,17 @@ class GameControls : public ScreenOverlay {
   // The button under a point, or null.
   static const Button* HitTest(const std::vector<Button>& buttons, Vec2 p);
 
+  // Leaves a control's button off the screen, or puts it back.
+  void SetButtonShown(std::string_view control, bool shown);
+  bool ButtonShown(std::string_view control) const;
+  // Where the button that presses a control is on a screen of this size (the stick for the
+  // running controls when it is in use); nothing when that button is not on the screen.
+  struct Spot {
+    Vec2 center;  // px
+    float radius;  // px
+  };
+  std::optional<Spot> SpotOf(std::string_view control, float screenW, float screenH) const;
+
   void DrawOverlay(Canvas& canvas, float screenW, float screenH) override;
   bool visible() const;
 
@@ -59,6 +74,9 @@ class GameControls : public ScreenOverlay {
 
  private:
   void ReleaseAll();
+  // The buttons on the screen now: the layout less the buttons left off.
+  std::vector<Button> ShownLayout(float screenW, float screenH, bool withStick) const;
+  bool StickShown() const;
   // Feeds the stick its pointer; true when the pointer is the stick's (no button sees it).
   bool RouteToStick(const Pointer& p, const std::vector<Button>& layout);
   // Parts of the controls are drawn once into a picture and copied each frame; a picture
@@ -74,6 +92,7 @@ class GameControls : public ScreenOverlay {
   void DrawCached(Canvas& c, Cluster& cluster, uint64_t key, DrawFn draw);
   Vec2 screen_{1280, 720};
   std::vector<std::string> held_;  // controls this screen holds now
+  std::vector<std::string> hidden_;  // controls whose buttons are left off
   std::array<Cluster, 3> clusters_;  // the left buttons, the right buttons, the stick
   Canvas* canvas_ = nullptr;
 };
