@@ -282,6 +282,7 @@ void TutorialScreensView::Build(gui::Root& root) {
     }
     w.card = &card;
     w.cardHeight = card.layout.size.y;
+    w.cardY = card.layout.pos.y;
     w.screen->SetShown(false);
   }
 
@@ -388,6 +389,12 @@ void TutorialScreensView::Refresh() {
     const bool show = logic && logic->IsShow(p);
     if (show) Fill(p, *logic);
     ScreenHost::Sync(*panels_[i].screen, show);
+  }
+  // The throwing step's second line sits under its card, however tall that is now.
+  PanelWidgets& hint = panels_[static_cast<size_t>(TutorialPanel::TrySomethingNew)];
+  const PanelWidgets& card = panels_[static_cast<size_t>(TutorialPanel::Throw)];
+  if (logic && logic->IsShow(TutorialPanel::Throw)) {
+    hint.card->layout.pos.y = hint.cardY - (card.cardHeight - card.card->layout.size.y);
   }
   if (logic) FindTargets(*logic);
   else targets_.clear();

@@ -68,6 +68,7 @@ class TutorialScreensView : public ScreenView {
     gui::Widget* card = nullptr;
     float cardHeight = 0;  // as authored, with the row of keys
     float keysHeight = 0;  // what the card loses when there are no keys to show
+    float cardY = 0;       // as authored
     gui::Label* title = nullptr;
     gui::Label* text = nullptr;
     KeyChips* keys = nullptr;
