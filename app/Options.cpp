@@ -156,6 +156,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.offline = true;
     } else if (a == "--quick-match") {
       o.quickMatch = true;
+    } else if (a == "--tutorial") {
+      o.tutorial = true;
     } else if (a == "--hold-screen") {
       const std::string* v = value("--hold-screen");
       if (!v) return std::nullopt;
@@ -190,6 +192,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (o.tutorial && (o.quickMatch || o.simMatches > 0 || o.mapStyle >= 0 || !o.demo.empty() || !o.probe.empty())) {
+    error = "--tutorial is a run of its own: not with --quick-match, --sim-matches, --map, --demo or --probe";
+    return std::nullopt;
   }
   return o;
 }
@@ -231,6 +237,10 @@ Options:
                        fight behind the main menu)
   --map STYLE:ID       show one arena on its own, its pieces running (e.g. 2:1)
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
+  --tutorial           open the tutorial on any profile (headless without --frames: the
+                       autopilot plays it to the menu and exits 0, or 3 when not done in 5
+                       simulated minutes; --report FILE says when each step was done,
+                       --screenshot FILE saves each step's panel beside FILE)
   --hold-screen NAME   with --quick-match headless: the autopilot leaves that screen
                        (pregame, revival or end) unanswered and the run stops once it is up,
                        saving --screenshot
@@ -242,7 +252,7 @@ Options:
                        touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them
   --level L            the level to play, 1 to 500 (default: the profile's)
-  --report FILE        where --sim-matches writes its JSON report
+  --report FILE        where --sim-matches and --tutorial write their JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
   --offline            no network at all: no time, configuration, country or analytics
                        requests (matches and the profile work as usual)

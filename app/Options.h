@@ -29,6 +29,7 @@ struct Options {
   std::string report;
   float simMinutes = 10;
   bool quickMatch = false;
+  bool tutorial = false;  // --tutorial: open the tutorial on any profile (headless: the autopilot plays it)
   std::string holdScreen;  // --hold-screen: a match screen the autopilot leaves up for a picture
   std::string screen;  // --screen: one screen opened on the profile's data, for pictures
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"

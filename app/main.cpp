@@ -19,6 +19,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
+#include "diagnostics/TutorialSimulation.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
@@ -26,6 +27,7 @@
 #include "match/MatchScene.h"
 #include "match/MenuVisualEffectController.h"
 #include "match/QuickModeController.h"
+#include "match/TutorialScene.h"
 #include "progression/UserData.h"
 #include "services/BridgeController.h"
 #include "services/GameFacts.h"
@@ -35,6 +37,7 @@
 #include "ui/GameControls.h"
 #include "ui/LoadingManager.h"
 #include "ui/ScreenSets.h"
+#include "ui/TutorialCompleteUI.h"
 #include "ui/UIController.h"
 
 using namespace rb;
@@ -74,9 +77,11 @@ int main(int argc, char** argv) {
     opt->headless = true;
   }
   const bool headlessWithNoJob = opt->headless && opt->frames < 0 && opt->simMatches == 0 && !opt->quickMatch &&
-                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty() && opt->screen.empty();
+                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty() && opt->screen.empty() && !opt->tutorial;
   // A picture of one screen: a short headless run unless told how long.
   if (!opt->screen.empty() && opt->headless && opt->frames < 0) opt->frames = 60;
+  // The tutorial headless and with no frame count: the autopilot plays it through to the menu.
+  const bool tutorialRun = opt->tutorial && opt->headless && opt->frames < 0;
 
   GameControls::ParseMoveStyle(opt->controls, GameControls::preferredMoveStyle);
   Random::Global().Seed(opt->seed);
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
 
   bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob;
   AppConfig cfg;
-  cfg.headless = opt->headless || simulate;
+  cfg.headless = opt->headless || simulate || tutorialRun;
   cfg.fullscreen = opt->fullscreen;
   cfg.silent = opt->silent;
   cfg.width = opt->width;
@@ -161,8 +166,8 @@ int main(int argc, char** argv) {
   // The advertising adapters are ready: the loading splash may go on to the first scene.
   facts.loadNextScene = [] { LoadingManager::AdsReady(); };
   ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);
-  // Looking at one arena or one screen needs no network either.
-  so.offline = opt->offline || simulate || opt->mapStyle >= 0 || !opt->screen.empty();
+  // Looking at one arena or one screen needs no network either, nor the tutorial's autopilot.
+  so.offline = opt->offline || simulate || opt->mapStyle >= 0 || !opt->screen.empty() || tutorialRun;
   so.headless = app.headless();
   ServiceHandles services = StartServices(app.world(), so);
   struct ServicesDown {
@@ -194,6 +199,15 @@ int main(int argc, char** argv) {
     const int code = sim::Run(app, sim);
     if (headlessWithNoJob && code == 0) std::printf("A picture of the fight: %s\n", sim.fightShot.c_str());
     return code;
+  }
+
+  if (tutorialRun) {
+    log::SetMinLevel(LogLevel::Warning);
+    sim::TutorialOptions run;
+    run.seed = opt->seed;
+    run.report = opt->report;
+    run.screenshot = opt->screenshot;
+    return sim::RunTutorial(app, run);
   }
 
   if (opt->mapStyle >= 0) {
@@ -235,6 +249,11 @@ int main(int argc, char** argv) {
   controls::DefineDefaultBindings();
   SceneManager& scenes = app.world().scenes();
   loadingscene::RegisterScenes(scenes);
+  tutorialscene::RegisterScenes(scenes);  // after the menu's: it adds "Tutorial"
+  if (opt->tutorial) {
+    scenes.LoadScene(tutorialscene::kSceneName);
+    return app.Run();
+  }
   if (opt->screen == "loading") {
     scenes.LoadScene("Loading");
     app.StepFrame(1.0f / 60.0f, false);
