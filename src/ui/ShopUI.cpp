@@ -152,7 +152,7 @@ ShopUI* ShopUI::gInstance() {
   return ui ? dynamic_cast<ShopUI*>(ui->shopUI) : nullptr;
 }
 
-void ShopUI::OnStart() {
+void ShopUI::BuildLists() {
   GameManager* gm = GameManager::gInstance();
   if (!gm || built_) return;
   built_ = true;
@@ -175,7 +175,7 @@ void ShopUI::OnStart() {
 
 void ShopUI::SShow() {
   if (IsShow) return;
-  if (!built_) OnStart();
+  BuildLists();
   if (StickShopDisplayController* d = display.Get()) d->Show();
   GameUI::SShow();
 }

@@ -125,11 +125,14 @@ class ShopUI : public GameUI {
   bool SelectWeapon(int id);
   bool SelectOutfit(int id);
   bool SelectBooster(int id);
+  // Makes the lists from the registry and selects the start items (once; the first show
+  // does it too).
+  void BuildLists();
   // Fire pressed and released: the preview's attack, while it shows holding a weapon.
   void ClickFire(bool pressed);
 
  protected:
-  void OnStart() override;
+  void OnStart() override { BuildLists(); }
 
  private:
   void ApplyWeapon(int id);

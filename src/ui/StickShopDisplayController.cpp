@@ -14,6 +14,8 @@
 #include "stickman/CharacterParameter.h"
 #include "stickman/Locomotion.h"
 #include "stickman/StickmanTemplate.h"
+#include "weapons/FiringModes.h"
+#include "weapons/LaserCannon.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponFactory.h"
 
@@ -130,6 +132,28 @@ void StickShopDisplayController::EquipOutfit(int outfitId) {
   if (!c) return;
   const GameManager* gm = GameManager::gInstance();
   c->SetOutFit(gm ? gm->GetOutfitData(outfitId) : nullptr);
+}
+
+namespace {
+
+// Weapons that fire for as long as their trigger is held; the others fire once per press.
+bool FiresWhileHeld(const WeaponBase& w) {
+  return dynamic_cast<const RifleWeaponBase*>(&w) || dynamic_cast<const DoubleShootWeaponBase*>(&w) ||
+         dynamic_cast<const LaserCannon*>(&w);
+}
+
+}  // namespace
+
+void StickShopDisplayController::OnPhysicsStep() {
+  if (!shown_) return;
+  CharacterInformation* c = stickman_.Get();
+  if (!c) return;
+  // Aimed straight ahead, as the player's stickman aims with nobody to aim at.
+  if (c->aimHelper && c->aimHelper->aimPosition) c->aimHelper->TargetAim(c->aimHelper->aimPosition->position() + Vec3(0, 0, -10));
+  if (auto* rot = c->GetComponent<CharacterRotation>()) rot->lookingRight = true;
+  // Held, a weapon that fires once per press fires again as soon as it is ready.
+  WeaponBase* w = weapon_.Get();
+  if (firing_ && w && !FiresWhileHeld(*w) && c->characterFighting) c->characterFighting->Attack(true);
 }
 
 void StickShopDisplayController::Attack(bool pressed) {

@@ -39,7 +39,8 @@ class StickShopDisplayController : public Component {
   void EquipWeapon(int weaponId, int level);
   // The outfit's costume (none for an unknown id).
   void EquipOutfit(int outfitId);
-  // Fire held (true) or let go (false): only while shown with a weapon in hand.
+  // Fire held (true) or let go (false): only while shown with a weapon in hand. Held, a
+  // weapon fires as fast as it can (one that fires once per press is pressed again).
   void Attack(bool pressed);
 
   CharacterInformation* stickman() const;
@@ -49,6 +50,7 @@ class StickShopDisplayController : public Component {
   WorldRect StageRegion() const;
 
  protected:
+  void OnPhysicsStep() override;
   void OnDestroyed() override;
 
  private:

@@ -59,13 +59,18 @@ UITalents* UITalents::gInstance() {
   return ui ? dynamic_cast<UITalents*>(ui->uiTalents) : nullptr;
 }
 
-void UITalents::OnStart() {
+void UITalents::BuildItems() {
   GameManager* gm = GameManager::gInstance();
   if (!gm || built_) return;
   built_ = true;
   for (const auto& t : gm->talents) {
     if (t) items.push_back({t.get()});
   }
+}
+
+void UITalents::SShow() {
+  BuildItems();
+  GameUI::SShow();
 }
 
 void UITalents::HHide() {
@@ -80,7 +85,7 @@ void UITalents::ClickBack() {
 }
 
 void UITalents::ClickItem(int index) {
-  if (!built_) OnStart();
+  BuildItems();
   if (index < 0 || index >= static_cast<int>(items.size())) return;
   UITalentItem& item = items[static_cast<size_t>(index)];
   if (!item.linkTalent || !App::CanClick(&item, 0.1f)) return;

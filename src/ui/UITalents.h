@@ -61,6 +61,9 @@ class UITalents : public GameUI {
   // The machine's talent screen, or null.
   static UITalents* gInstance();
 
+  // Makes the items from the registry (once; the first show does it too).
+  void BuildItems();
+  void SShow() override;
   void HHide() override;
   // Past the app guard (0.1 s): the "close_talent" interstitial, then the menu.
   void ClickBack() override;
@@ -74,7 +77,7 @@ class UITalents : public GameUI {
   std::string PointsText() const;
 
  protected:
-  void OnStart() override;
+  void OnStart() override { BuildItems(); }
 
  private:
   bool built_ = false;

@@ -32,7 +32,7 @@ UIUpgradeCharacterParameter* UIUpgradeCharacterParameter::gInstance() {
   return ui ? dynamic_cast<UIUpgradeCharacterParameter*>(ui->uiUpgradeCharacterParameter) : nullptr;
 }
 
-void UIUpgradeCharacterParameter::OnStart() {
+void UIUpgradeCharacterParameter::BuildRows() {
   GameManager* gm = GameManager::gInstance();
   if (!gm || built_) return;
   built_ = true;
@@ -48,7 +48,7 @@ void UIUpgradeCharacterParameter::OnStart() {
 
 void UIUpgradeCharacterParameter::SShow() {
   if (IsShow) return;
-  if (!built_) OnStart();
+  BuildRows();
   openRow = -1;
   GameUI::SShow();
 }

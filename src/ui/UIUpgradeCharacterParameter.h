@@ -42,6 +42,8 @@ class UIUpgradeCharacterParameter : public GameUI {
   // The machine's upgrade screen, or null.
   static UIUpgradeCharacterParameter* gInstance();
 
+  // Makes the rows from the registry (once; the first show does it too).
+  void BuildRows();
   // Showing the screen closes any open row.
   void SShow() override;
   // Past the app guard (0.1 s): the "close_upgrade" interstitial, then the menu.
@@ -58,7 +60,7 @@ class UIUpgradeCharacterParameter : public GameUI {
   void ClickUpgradeVideo();
 
  protected:
-  void OnStart() override;
+  void OnStart() override { BuildRows(); }
 
  private:
   BaseCharacterParameter* OpenParameter() const;
