@@ -1,5 +1,6 @@
 #include "ui/StickShopDisplayController.h"
 
+#include "arena/CameraShakeController.h"
 #include "core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -54,6 +55,8 @@ void StickShopDisplayController::Build() {
     man.name = "ShopStickman";
     stickman_ = man.GetComponent<CharacterInformation>();
   }
+  // Its shots and blasts leave the scene's camera still.
+  if (CameraShakeController* shake = CameraShakeController::gInstance()) shake->stillWhileShown.push_back(stage_);
   CharacterInformation* c = stickman_.Get();
   if (!c) {
     log::Error("shop: the stickman template has no CharacterInformation; the preview stays empty");

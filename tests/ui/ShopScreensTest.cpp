@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ShopScreensFixture.h"
+#include "arena/CameraShakeController.h"
 #include "core/Log.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
@@ -250,10 +251,12 @@ TEST_F(ShopScreens, ThePreviewHoldsTheSelectedWeaponWithEndlessRoundsFiresItWhil
     EXPECT_EQ(held->weaponProperty, &w);
     EXPECT_EQ(man->characterFighting->equippingWeapon.Get(), held);
     EXPECT_EQ(held->currentAmmo, StickShopDisplayController::kPreviewAmmo);
+    const int shakes = CameraShakeController::gInstance()->shakeCount();
     Shop().ClickFire(true);
     Frame(90);
     const int afterHold = held->currentAmmo;
     EXPECT_LE(afterHold, StickShopDisplayController::kPreviewAmmo - 2) << "it fires again and again while held";
+    EXPECT_EQ(CameraShakeController::gInstance()->shakeCount(), shakes) << "the scene behind the shop stays still";
     Shop().ClickFire(false);
     Frame(60);
     EXPECT_EQ(held->currentAmmo, afterHold) << "and stops when let go";
