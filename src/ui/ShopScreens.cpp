@@ -5,6 +5,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/scene/World.h"
 #include "progression/GameManager.h"
+#include "ui/CoinFeedback.h"
 #include "ui/ScreenSets.h"
 #include "ui/ShopScreensView.h"
 #include "ui/ShopUI.h"
@@ -42,6 +43,7 @@ void AddShopScreens(GameObject& ui, UIController& machine) {
   machine.uiUpgradeCharacterParameter = &ui.AddComponent<UIUpgradeCharacterParameter>();
   machine.uiTalents = &ui.AddComponent<UITalents>();
   ui.AddComponent<UITalentLearnPopup>();
+  ui.world().CreateObject("SpendSounds", &ui.transform()).AddComponent<SpendSounds>();
   if (ScreenHost* host = ui.GetComponent<ScreenHost>()) {
     host->Add(ui.AddComponent<ShopView>());
     host->Add(ui.AddComponent<UpgradeView>());

@@ -11,7 +11,7 @@
 #include "progression/PowerUpData.h"
 #include "progression/Purchases.h"
 #include "progression/UserData.h"
-#include "ui/NotEnoughCoins.h"
+#include "ui/CoinFeedback.h"
 #include "ui/SceneClickGuard.h"
 #include "ui/ScreenAdverts.h"
 #include "ui/StickShopDisplayController.h"
@@ -34,6 +34,7 @@ PropertyBar Bar(float base, float upgraded, float maximum, bool showUpgraded) {
 
 void Answer(purchase::Result r) {
   if (r == purchase::Result::NotEnoughCoins) screens::NotEnoughCoins();
+  else if (r == purchase::Result::Done) screens::SpentCoins();
 }
 
 }  // namespace
@@ -99,6 +100,7 @@ void WeaponPropertyPanelUI::ClickUpgradeVideo() {
   WeaponProperty* p = &linkWeapon->property;  // the registry's entries live for the whole run
   screens::ShowRewarded("rewarded_upgrade_weapon_", [p] {
     p->ForceUpgradeWeapon();
+    screens::SpentVideo();
     screens::LogEvent("rewarded_upgrade_weapon");
   });
 }
@@ -126,8 +128,10 @@ OutfitPropertyPanelUI::State OutfitPropertyPanelUI::GetState() const {
 
 void OutfitPropertyPanelUI::ClickBuy() {
   if (!linkOutfit || linkOutfit->PrefHasOutfit()) return;
-  if (OutfitShop::Buy(*linkOutfit, screens::SceneCanClick(&buyButton_)) == OutfitShop::BuyResult::NotEnoughCoins) {
-    screens::NotEnoughCoins();
+  switch (OutfitShop::Buy(*linkOutfit, screens::SceneCanClick(&buyButton_))) {
+    case OutfitShop::BuyResult::NotEnoughCoins: screens::NotEnoughCoins(); break;
+    case OutfitShop::BuyResult::Bought: screens::SpentCoins(); break;
+    default: break;
   }
 }
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Root.h"
 #include "progression/OutfitData.h"
 #include "progression/UserData.h"
-#include "ui/NotEnoughCoins.h"
+#include "ui/CoinFeedback.h"
 #include "ui/StickShopDisplayController.h"
 
 namespace rb::screens {

@@ -5,7 +5,7 @@
 #include "progression/GameManager.h"
 #include "progression/Purchases.h"
 #include "progression/StoredNumbers.h"
-#include "ui/NotEnoughCoins.h"
+#include "ui/CoinFeedback.h"
 #include "ui/ScreenAdverts.h"
 #include "ui/UIController.h"
 
@@ -77,14 +77,20 @@ BaseCharacterParameter* UIUpgradeCharacterParameter::OpenParameter() const {
 void UIUpgradeCharacterParameter::ClickUpgrade() {
   BaseCharacterParameter* p = OpenParameter();
   if (!p || !App::CanClick(&upgradeButton_, 0.1f)) return;
-  if (purchase::UpgradeParameter(*p) == purchase::Result::NotEnoughCoins) screens::NotEnoughCoins();
+  switch (purchase::UpgradeParameter(*p)) {
+    case purchase::Result::NotEnoughCoins: screens::NotEnoughCoins(); break;
+    case purchase::Result::Done: screens::SpentCoins(); break;
+    default: break;
+  }
 }
 
 void UIUpgradeCharacterParameter::ClickUpgradeVideo() {
   BaseCharacterParameter* p = OpenParameter();
   if (!p || p->PrefLevel() >= stored::kMaxParameterLevel || !App::CanClick(&videoButton_, 0.1f)) return;
   screens::ShowRewarded("ingame_", [p] {
-    if (p->Upgrade()) screens::LogEvent("rewarded_upgrade_parameter");
+    if (!p->Upgrade()) return;
+    screens::SpentVideo();
+    screens::LogEvent("rewarded_upgrade_parameter");
   });
 }
 

@@ -19,7 +19,7 @@
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterParameter.h"
 #include "stickman/CharacterInformation.h"
-#include "ui/NotEnoughCoins.h"
+#include "ui/CoinFeedback.h"
 #include "ui/ShopUI.h"
 #include "ui/ShopWidgets.h"
 #include "ui/StickShopDisplayController.h"
@@ -45,8 +45,9 @@ struct ShopScreens : shoptest::ShopScene {
 
 TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) {
   OpenScene(0);
-  int notEnough = 0;
+  int notEnough = 0, rings = 0;
   const uint64_t listener = screens::onNotEnoughCoins.Add([&] { ++notEnough; });
+  const uint64_t ring = screens::onSpent.Add([&](screens::Spent s) { rings += s == screens::Spent::Coins; });
   struct Purchase {
     const char* what;
     const char* screen;
@@ -91,12 +92,15 @@ TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) 
     EXPECT_TRUE(p.shaking()) << "the coin counter shows why";
     Settle();
     UserData::SetCoin(price);
+    const int rang = rings;
     p.press();
     EXPECT_TRUE(p.delivered());
     EXPECT_EQ(UserData::Coin(), 0) << "exactly the price leaves nothing";
+    EXPECT_EQ(rings, rang + 1) << "and rings like coins";
     Settle();
   }
   screens::onNotEnoughCoins.Remove(listener);
+  screens::onSpent.Remove(ring);
 }
 
 TEST_F(ShopScreens, ABoughtWeaponIsOwnedAtOnceAndHeldByThePreview) {
