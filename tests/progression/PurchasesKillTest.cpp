@@ -84,6 +84,10 @@ TEST_F(PurchasesKilled, LeaveTheCoinsAndTheItemsTogetherThroughEveryKill) {
     int reported = 0, one;
     while (reported < killAfter[round] && read(fds[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) ++reported;
     kill(pid, SIGKILL);
+    // Read on until the child is gone: closing the pipe first could fail its next report
+    // before the signal lands.
+    while (read(fds[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
+    }
     close(fds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
