@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -163,6 +164,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.holdScreen = *v;
+    } else if (a == "--screen") {
+      const std::string* v = value("--screen");
+      if (!v) return std::nullopt;
+      const auto& names = ScreenNames();
+      if (std::find(names.begin(), names.end(), *v) == names.end()) {
+        error = "there is no screen '" + *v + "'; --screen knows " + ScreenNamesText();
+        return std::nullopt;
+      }
+      o.screen = *v;
     } else if (a == "--controls") {
       const std::string* v = value("--controls");
       if (!v) return std::nullopt;
@@ -182,6 +192,20 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
   }
   return o;
+}
+
+const std::vector<std::string>& ScreenNames() {
+  // Every screen of the game by the name pictures of it go by; each screen group opens its own.
+  static const std::vector<std::string> names = {"loading", "menu",    "daily-reward", "missions", "online-bonus",
+                                                 "settings", "pause",  "shop",         "upgrade",  "talents",
+                                                 "end-win",  "end-lose"};
+  return names;
+}
+
+std::string ScreenNamesText() {
+  std::string text;
+  for (const std::string& n : ScreenNames()) text += (text.empty() ? "" : ", ") + n;
+  return text;
 }
 
 static_assert(rb::stored::kMaxPlayingLevel == 500, "the usage text below names the last level");
@@ -210,6 +234,10 @@ Options:
   --hold-screen NAME   with --quick-match headless: the autopilot leaves that screen
                        (pregame, revival or end) unanswered and the run stops once it is up,
                        saving --screenshot
+  --screen NAME        open one screen on the profile's data, for pictures (headless: 60
+                       frames unless --frames says otherwise): loading, menu, daily-reward,
+                       missions, online-bonus, settings, pause, shop, upgrade, talents,
+                       end-win, end-lose
   --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
                        touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them

@@ -10,7 +10,11 @@ shop_frame (the game scene in its shop, the preview stickman firing: a frame's l
 frame drawn offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
 growth over 100 matches in one process, music_render (the longest track's synthesis: the wait,
-on a worker thread, between asking for a track the first time and hearing it).
+on a worker thread, between asking for a track the first time and hearing it), menu_frame (one
+whole frame of the main menu with its fight behind it: the fight's steps, the screens and the
+drawing, offscreen at 1280x720), boot_to_menu (offline, from process start to the first frame
+the menu takes input, in a real-time frame loop: SDL's offscreen video driver, paced by the
+clock as a window is; a returning player's start, whose first screen is the menu).
 """
 import json
 import os
@@ -27,6 +31,7 @@ BENCH = os.path.join(BUILD, "bench", "bench_match")
 UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
 SHOP_BENCH = os.path.join(BUILD, "bench", "bench_shop_screen")
 MUSIC = os.path.join(BUILD, "bench", "bench_music")
+MENU = os.path.join(BUILD, "bench", "bench_menu")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
@@ -39,6 +44,8 @@ TARGETS = {
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
     "music_render_ms": ("<=", 400),
+    "menu_frame_ms": ("<=", 3),
+    "boot_to_menu_ms": ("<=", 1000),
 }
 
 
@@ -72,6 +79,26 @@ def micro_benchmarks(program=BENCH, full_names=False):
     return medians
 
 
+def boot_to_menu(data):
+    """Milliseconds from process start to the first interactive menu frame, as the game logs it."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    p = subprocess.Popen(pinned([GAME, "--offline", "--silent", "--data-dir", data]), stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, env=env)
+    ms = None
+    deadline = time.perf_counter() + 20
+    for line in p.stdout:
+        if "Menu ready:" in line:
+            ms = float(line.split("Menu ready:")[1].split("ms")[0])
+            break
+        if time.perf_counter() > deadline:
+            break
+    p.kill()
+    p.wait()
+    if ms is None:
+        sys.exit("bench: the menu never became ready")
+    return ms
+
+
 def sim(args, data):
     report = os.path.join(data, "report.json")
     wall, rss, _ = run_with_rusage([GAME, "--headless", "--offline", "--data-dir", data, "--report", report] + args)
@@ -80,7 +107,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH, UI_BENCH, SHOP_BENCH, MUSIC):
+    for path in (GAME, BENCH, UI_BENCH, SHOP_BENCH, MUSIC, MENU):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -94,6 +121,7 @@ def main():
     results["shop_step_ms"] = round(shop["BM_ShopStep"], 4)
     results["shop_frame_ms"] = round(shop["BM_ShopFrame"], 3)
     results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)
+    results["menu_frame_ms"] = round(micro_benchmarks(MENU)["BM_MenuFrame"], 3)
 
     with tempfile.TemporaryDirectory() as tmp:
         # Simulation speed: a few whole matches, levels where they last.
@@ -111,6 +139,13 @@ def main():
                                           "--data-dir", os.path.join(tmp, "start")])
             times.append(wall * 1000)
         results["startup_ms"] = round(statistics.median(times), 1)
+
+        # Boot to the menu: the first start takes the day's gift; the starts measured are the
+        # returning player's.
+        boot_dir = os.path.join(tmp, "boot")
+        boot_to_menu(boot_dir)
+        boots = [boot_to_menu(boot_dir) for _ in range(5)]
+        results["boot_to_menu_ms"] = round(statistics.median(boots), 1)
 
         # Memory: about ten simulated minutes of matches; then 100 matches in one process.
         report, _, rss10 = sim(["--sim-matches", "12", "--level", "10", "--seed", "4"], os.path.join(tmp, "m10"))

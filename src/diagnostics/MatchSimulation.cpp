@@ -34,6 +34,7 @@
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
+#include "ui/EndGamePopups.h"
 #include "ui/MatchScreens.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
@@ -64,6 +65,7 @@ struct MatchRecord {
   int powerUpsUsed = 0;
   double aliveTime = 0, uprightTime = 0, posedTime = 0, groundTime = 0, uprightGroundTime = 0;
   int fallsOffScreen = 0;
+  double maxSecondsOutOfView = 0;  // the longest a living fighter's hip stayed out of the camera's view
   int64_t coinsEarned = 0, expEarned = 0;
   double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
   std::vector<std::string> maps;  // "style:id" of each wave's arena
@@ -274,6 +276,7 @@ ordered_json ToJson(const MatchRecord& m) {
   j["player_upright_fraction_on_ground"] =
       m.groundTime > 0 ? std::round(m.uprightGroundTime / m.groundTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
+  j["max_seconds_out_of_view"] = std::round(m.maxSecondsOutOfView * 1000.0) / 1000.0;
   j["player_damage_dealt"] = std::round(m.playerDamage);
   j["player_damage_taken"] = std::round(m.playerDamageTaken);
   j["enemy_damage_dealt"] = std::round(m.enemyDamage);
@@ -321,11 +324,13 @@ float HeadAboveSurface(const CharacterInformation& c, std::vector<RaycastHit>& h
   return 50.0f;
 }
 
-// Counts non-finite bodies and fighters that left the play plane after a frame.
+// Counts non-finite bodies and fighters that left the play plane after a frame, and keeps
+// the longest time a fighter has been out of the camera's view.
 void CheckHealth(QuickModeController& q, MatchRecord& m) {
   for (auto& r : q.players) {
     CharacterInformation* c = r.Get();
     if (!c) continue;
+    if (c->characterHealth) m.maxSecondsOutOfView = std::max(m.maxSecondsOutOfView, double{c->characterHealth->secondsOutOfView});
     for (Rigidbody* rb : c->rigidbodies) {
       if (!rb) continue;
       Vec3 p = rb->transform().position();
@@ -337,6 +342,25 @@ void CheckHealth(QuickModeController& q, MatchRecord& m) {
         if (std::fabs(w->transform().position().x) > 0.01f) ++m.planeViolations;
       }
     }
+  }
+}
+
+// The end screen as the autopilot answers it: the video bonus taken after a win (the
+// video plays to its end), the rating prompt and the talent reminder left for later.
+void AnswerEndScreen(Application& app, bool won) {
+  const float dt = 1.0f / 60.0f;
+  auto stepWhile = [&app, dt](auto busy) {
+    for (int i = 0; i < 60 * 30 && busy() && !Application::InterruptSignal(); ++i) app.StepFrame(dt, false);
+  };
+  EndGameUI* end = EndGameUI::gInstance();
+  if (UIRateGame* rate = UIRateGame::gInstance(); rate && rate->IsShow) rate->ClickLater();
+  if (UITalentRemind* remind = UITalentRemind::gInstance(); remind && remind->IsShow) {
+    remind->ClickLater();
+    stepWhile([remind] { return remind->IsShow; });
+  }
+  if (end && won) {
+    end->ClickWatchVideo();
+    stepWhile([end] { return end->videoShowing; });
   }
 }
 
@@ -358,6 +382,11 @@ int Run(Application& app, const Options& opt) {
     return 1;
   }
   Autopilot pilot(app.input(), opt.seed);
+  // The autopilot plays as a player at the keyboard would (its presses are the named
+  // controls): a key tap makes the screen give the buttons' room back to the arena, which
+  // then fills the screen, and the matches are played and measured in that view.
+  app.input().InjectKey(Key::F12, true);
+  app.input().InjectKey(Key::F12, false);
   std::vector<MatchRecord> records;
   const float dt = 1.0f / 60.0f;
   uint64_t nanBase = w.physics().nanEvents();
@@ -421,8 +450,9 @@ int Run(Application& app, const Options& opt) {
                            (opt.holdScreen == "revival" && rev && rev->IsShow) ||
                            (opt.holdScreen == "end" && endScreen && endScreen->IsShow);
       heldFrames = holding ? heldFrames + 1 : 0;
-      // Long enough for the screen's entrance to have finished.
-      const bool heldLongEnough = heldFrames >= 45;
+      // Long enough for the screen's entrance to have finished (and the end screen's
+      // numbers to have counted up).
+      const bool heldLongEnough = heldFrames >= (opt.holdScreen == "end" ? 100 : 45);
       if (pre && pre->IsShow && !holding) pre->ClickFight();
       if (rev && rev->IsShow && !holding) {
         if (opt.acceptRevival && !revivalTaken) {
@@ -513,13 +543,16 @@ int Run(Application& app, const Options& opt) {
     }
     if (ended) {
       rec.result = q->lastResult == 1 ? "Win" : "Lose";
-      // The autopilot takes the video bonus after a win.
-      if (auto* end = EndGameUI::gInstance(); end && q->lastResult == 1) end->ClickWatchVideo();
-      rec.coinsEarned = endgame::LastCredited().coins;
+      AnswerEndScreen(app, q->lastResult == 1);
+      rec.coinsEarned = endgame::LastCredited().coins + endgame::LastCredited().missionCoins;
       rec.expEarned = endgame::LastCredited().exp;
     }
-    // Interrupted: the report holds the matches that finished.
-    if (Application::InterruptSignal()) break;
+    // Interrupted: the report holds the matches that finished (this one too, once its end
+    // screen came up).
+    if (Application::InterruptSignal()) {
+      if (ended) records.push_back(rec);
+      break;
+    }
     simSeconds += matchTime;
     if (stopNow) {
       if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;

@@ -5,7 +5,7 @@
 #include "engine/runtime/Services.h"
 #include "engine/scene/World.h"
 #include "progression/GameManager.h"
-#include "ui/CoinFeedback.h"
+#include "ui/SpendSounds.h"
 #include "ui/ScreenSets.h"
 #include "ui/ShopScreensView.h"
 #include "ui/ShopUI.h"

@@ -7,8 +7,14 @@
 #include "core/Numbers.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Services.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Grid.h"
-#include "engine/ui/Paint.h"
+#include "engine/ui/Icon.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Popup.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Root.h"
 #include "progression/BaseTalent.h"
 #include "progression/GameManager.h"
@@ -16,7 +22,8 @@
 #include "progression/PowerUpData.h"
 #include "progression/UserData.h"
 #include "stickman/InputController.h"
-#include "ui/LayoutParts.h"
+#include "ui/CoinCounter.h"
+#include "ui/ScreenParts.h"
 #include "ui/ShopUI.h"
 #include "ui/ShopWidgets.h"
 #include "ui/UITalents.h"
@@ -30,7 +37,7 @@ using gui::Label;
 using gui::Layout;
 using gui::Widget;
 using screens::ItemCard;
-using screens::Need;
+using screenparts::Need;
 
 namespace {
 
@@ -39,11 +46,11 @@ constexpr const char* kLayouts = "ui/shop_screens";
 // A full screen from the file: modal (it has the input while it shows), entering with the
 // toolkit's scale and fade on its content and a fade of its dimmed backdrop.
 gui::Screen& TakeScreen(gui::LayoutFile& file, Widget& top, const char* name) {
-  gui::Screen& s = screens::TakeTree<gui::Screen>(file, top, name, [name] { return std::make_unique<gui::Screen>(name); });
+  gui::Screen& s = screenparts::Take<gui::Screen>(file, top, name, [name] { return std::make_unique<gui::Screen>(name); });
   s.layout = Layout::Fill();
   s.modal = true;
   const gui::Theme& t = gui::CurrentTheme();
-  Widget& content = Need<Widget>(s, s, kLayouts, "content", [] {
+  Widget& content = Need<Widget>(s, kLayouts, "content", [] {
     Layout l = Layout::Fill();
     l.safeArea = true;
     return l;
@@ -114,20 +121,21 @@ void ShopView::Build(gui::Root& root) {
     if (ShopUI* s = ShopUI::gInstance()) s->ClickBack();
   };
   screen_->onBack = back;
-  Button& backButton = Need<Button>(*screen_, content, kLayouts, "back", Layout::At(0, 0, {80, 64}));
+  Button& backButton = Need<Button>(content, kLayouts, "back", Layout::At(0, 0, {80, 64}));
   backButton.SetIcon("icon-back");
   backButton.onClick = back;
   const char* tabNames[3] = {"tabWeapons", "tabOutfits", "tabPowerUps"};
   const char* tabTexts[3] = {"WEAPONS", "OUTFITS", "BOOSTERS"};
   for (int i = 0; i < 3; ++i) {
-    tabs_[i] = &Need<Button>(*screen_, content, kLayouts, tabNames[i],
+    tabs_[i] = &Need<Button>(content, kLayouts, tabNames[i],
                              Layout::At(0, 0, {186, 60}, {96 + 196 * static_cast<float>(i), 2}), tabTexts[i]);
     tabs_[i]->onClick = [this, i] { tab_ = static_cast<Tab>(i); };
   }
   if (screen_->defaultFocus.empty()) screen_->defaultFocus = "tabWeapons";
-  coins = &FillSlot<screens::CoinDisplay>(*screen_, content, "coins", Layout::At(1, 0, {196, 60}, {0, 2}));
+  coins = &FillSlot<CoinCounter>(*screen_, content, "coins", Layout::At(1, 0, {196, 60}, {0, 2}), "coinCounter",
+                                 CoinCounter::Kind::Coin);
 
-  gui::Panel& preview = Need<gui::Panel>(*screen_, content, kLayouts, "preview", Layout::At(0, 0, {300, 404}, {0, 78}));
+  gui::Panel& preview = Need<gui::Panel>(content, kLayouts, "preview", Layout::At(0, 0, {300, 404}, {0, 78}));
   auto& stage = FillSlot<screens::ShopPreviewStage>(preview, preview, "stage", Layout::Fill(8));
   if (ShopUI* s = ShopUI::gInstance()) stage.display = s->display;
   fire = &FillSlot<screens::HoldButton>(preview, preview, "fire", Layout::At(1, 1, {150, 76}, {-20, -20}), "fireButton", "FIRE",
@@ -139,24 +147,24 @@ void ShopView::Build(gui::Root& root) {
   fire->color = gui::CurrentTheme().danger;
   fire->label().size = 32;
 
-  gui::Panel& panel = Need<gui::Panel>(*screen_, content, kLayouts, "panel", Layout::At(1, 0, {540, 404}, {0, 78}));
+  gui::Panel& panel = Need<gui::Panel>(content, kLayouts, "panel", Layout::At(1, 0, {540, 404}, {0, 78}));
   const char* panelNames[3] = {"weaponPanel", "outfitPanel", "powerUpPanel"};
-  for (int i = 0; i < 3; ++i) panels_[i] = &Need<Widget>(panel, panel, kLayouts, panelNames[i], Layout::Fill());
+  for (int i = 0; i < 3; ++i) panels_[i] = &Need<Widget>(panel, kLayouts, panelNames[i], Layout::Fill());
 
   Widget& wp = *panels_[0];
-  weaponName_ = &Need<Label>(wp, wp, kLayouts, "weaponName", Layout::At(0, 0, {330, 50}, {24, 14}));
-  weaponPicture_ = &Need<gui::Icon>(wp, wp, kLayouts, "weaponPicture", Layout::At(1, 0, {150, 52}, {-24, 14}));
-  level_ = &Need<Label>(wp, wp, kLayouts, "level", Layout::At(0, 0, {150, 36}, {24, 70}));
-  progress_ = &Need<gui::ProgressBar>(wp, wp, kLayouts, "progress", Layout::At(0, 0, {336, 16}, {180, 80}));
-  locked_ = &Need<Label>(wp, wp, kLayouts, "locked", Layout::At(0, 0, {492, 62}, {24, 68}));
+  weaponName_ = &Need<Label>(wp, kLayouts, "weaponName", Layout::At(0, 0, {330, 50}, {24, 14}));
+  weaponPicture_ = &Need<gui::Icon>(wp, kLayouts, "weaponPicture", Layout::At(1, 0, {150, 52}, {-24, 14}));
+  level_ = &Need<Label>(wp, kLayouts, "level", Layout::At(0, 0, {150, 36}, {24, 70}));
+  progress_ = &Need<gui::ProgressBar>(wp, kLayouts, "progress", Layout::At(0, 0, {336, 16}, {180, 80}));
+  locked_ = &Need<Label>(wp, kLayouts, "locked", Layout::At(0, 0, {492, 62}, {24, 68}));
   damage_ = &FillSlot<screens::TwoPartBar>(wp, wp, "damageBar", Layout::At(0, 0, {336, 16}, {180, 142}));
   rate_ = &FillSlot<screens::TwoPartBar>(wp, wp, "rateBar", Layout::At(0, 0, {336, 16}, {180, 182}));
   recoil_ = &FillSlot<screens::TwoPartBar>(wp, wp, "recoilBar", Layout::At(0, 0, {336, 16}, {180, 222}));
-  ammo_ = &Need<Label>(wp, wp, kLayouts, "ammo", Layout::At(0, 0, {336, 36}, {180, 252}));
-  buy = &Need<Button>(wp, wp, kLayouts, "buy", Layout::At(0.5f, 1, {492, 84}, {0, -22}), "", ButtonKind::Primary);
-  upgrade = &Need<Button>(wp, wp, kLayouts, "upgrade", Layout::At(0, 1, {296, 84}, {24, -22}), "", ButtonKind::Primary);
-  video = &Need<Button>(wp, wp, kLayouts, "video", Layout::At(1, 1, {180, 84}, {-24, -22}), "FREE");
-  maxLevel_ = &Need<Label>(wp, wp, kLayouts, "maxLevel", Layout::At(0.5f, 1, {492, 50}, {0, -40}), "MAX LEVEL");
+  ammo_ = &Need<Label>(wp, kLayouts, "ammo", Layout::At(0, 0, {336, 36}, {180, 252}));
+  buy = &Need<Button>(wp, kLayouts, "buy", Layout::At(0.5f, 1, {492, 84}, {0, -22}), "", ButtonKind::Primary);
+  upgrade = &Need<Button>(wp, kLayouts, "upgrade", Layout::At(0, 1, {296, 84}, {24, -22}), "", ButtonKind::Primary);
+  video = &Need<Button>(wp, kLayouts, "video", Layout::At(1, 1, {180, 84}, {-24, -22}), "FREE");
+  maxLevel_ = &Need<Label>(wp, kLayouts, "maxLevel", Layout::At(0.5f, 1, {492, 50}, {0, -40}), "MAX LEVEL");
   buy->onClick = [] {
     if (ShopUI* s = ShopUI::gInstance()) s->weaponPanel.ClickBuy();
   };
@@ -168,16 +176,16 @@ void ShopView::Build(gui::Root& root) {
   };
 
   Widget& op = *panels_[1];
-  outfitName_ = &Need<Label>(op, op, kLayouts, "outfitName", Layout::At(0, 0, {330, 50}, {24, 14}));
+  outfitName_ = &Need<Label>(op, kLayouts, "outfitName", Layout::At(0, 0, {330, 50}, {24, 14}));
   outfitPicture_ = &FillSlot<screens::OutfitPicture>(op, op, "outfitPicture", Layout::At(1, 0, {90, 110}, {-30, 10}));
-  ownership_ = &Need<Label>(op, op, kLayouts, "ownership", Layout::At(0, 0, {300, 36}, {24, 70}));
+  ownership_ = &Need<Label>(op, kLayouts, "ownership", Layout::At(0, 0, {300, 36}, {24, 70}));
   heal_ = &FillSlot<screens::TwoPartBar>(op, op, "healBar", Layout::At(0, 0, {336, 16}, {180, 142}));
   armor_ = &FillSlot<screens::TwoPartBar>(op, op, "armorBar", Layout::At(0, 0, {336, 16}, {180, 182}));
   evade_ = &FillSlot<screens::TwoPartBar>(op, op, "evadeBar", Layout::At(0, 0, {336, 16}, {180, 222}));
   speed_ = &FillSlot<screens::TwoPartBar>(op, op, "speedBar", Layout::At(0, 0, {336, 16}, {180, 262}));
-  outfitBuy = &Need<Button>(op, op, kLayouts, "outfitBuy", Layout::At(0.5f, 1, {492, 84}, {0, -22}), "", ButtonKind::Primary);
-  equip = &Need<Button>(op, op, kLayouts, "equip", Layout::At(0.5f, 1, {492, 84}, {0, -22}), "EQUIP", ButtonKind::Primary);
-  equipped_ = &Need<Label>(op, op, kLayouts, "equipped", Layout::At(0.5f, 1, {492, 50}, {0, -40}), "EQUIPPED");
+  outfitBuy = &Need<Button>(op, kLayouts, "outfitBuy", Layout::At(0.5f, 1, {492, 84}, {0, -22}), "", ButtonKind::Primary);
+  equip = &Need<Button>(op, kLayouts, "equip", Layout::At(0.5f, 1, {492, 84}, {0, -22}), "EQUIP", ButtonKind::Primary);
+  equipped_ = &Need<Label>(op, kLayouts, "equipped", Layout::At(0.5f, 1, {492, 50}, {0, -40}), "EQUIPPED");
   outfitBuy->onClick = [] {
     if (ShopUI* s = ShopUI::gInstance()) s->outfitPanel.ClickBuy();
   };
@@ -186,19 +194,19 @@ void ShopView::Build(gui::Root& root) {
   };
 
   Widget& pp = *panels_[2];
-  powerUpName_ = &Need<Label>(pp, pp, kLayouts, "powerUpName", Layout::At(0, 0, {360, 50}, {24, 14}));
-  powerUpPicture_ = &Need<gui::Icon>(pp, pp, kLayouts, "powerUpPicture", Layout::At(1, 0, {110, 110}, {-24, 14}));
-  description_ = &Need<Label>(pp, pp, kLayouts, "description", Layout::At(0, 0, {360, 120}, {24, 74}));
-  amount_ = &Need<Label>(pp, pp, kLayouts, "amount", Layout::At(0, 1, {190, 80}, {24, -28}));
+  powerUpName_ = &Need<Label>(pp, kLayouts, "powerUpName", Layout::At(0, 0, {360, 50}, {24, 14}));
+  powerUpPicture_ = &Need<gui::Icon>(pp, kLayouts, "powerUpPicture", Layout::At(1, 0, {110, 110}, {-24, 14}));
+  description_ = &Need<Label>(pp, kLayouts, "description", Layout::At(0, 0, {360, 120}, {24, 74}));
+  amount_ = &Need<Label>(pp, kLayouts, "amount", Layout::At(0, 1, {190, 80}, {24, -28}));
 
-  gui::Panel& strip = Need<gui::Panel>(*screen_, content, kLayouts, "strip", [] {
+  gui::Panel& strip = Need<gui::Panel>(content, kLayouts, "strip", [] {
     Layout l = Layout::At(0, 1, {0, 166});
     l.anchorMax = {1, 1};
     return l;
   }());
   const char* listNames[3] = {"weaponList", "outfitList", "powerUpList"};
   for (int i = 0; i < 3; ++i) {
-    lists_[i] = &Need<gui::ScrollView>(strip, strip, kLayouts, listNames[i], Layout::Fill(6),
+    lists_[i] = &Need<gui::ScrollView>(strip, kLayouts, listNames[i], Layout::Fill(6),
                                         gui::ScrollView::Axis::Horizontal);
     if (lists_[i]->axis != gui::ScrollView::Axis::Horizontal) lists_[i]->axis = gui::ScrollView::Axis::Horizontal;
     gui::Grid& g = lists_[i]->content();
@@ -361,25 +369,26 @@ void UpgradeView::Build(gui::Root& root) {
     if (u->openRow >= 0) u->ClickCancel();
     else u->ClickBack();
   };
-  Button& back = Need<Button>(*screen_, content, kLayouts, "back", Layout::At(0, 0, {80, 64}));
+  Button& back = Need<Button>(content, kLayouts, "back", Layout::At(0, 0, {80, 64}));
   back.SetIcon("icon-back");
   back.onClick = [] {
     if (UIUpgradeCharacterParameter* u = UIUpgradeCharacterParameter::gInstance()) u->ClickBack();
   };
-  coins = &FillSlot<screens::CoinDisplay>(*screen_, content, "coins", Layout::At(1, 0, {196, 60}, {0, 2}));
-  Widget& body = Need<Widget>(*screen_, content, kLayouts, "body", Layout::At(0.5f, 0, {876, 552}, {0, 80}));
-  gui::Grid& grid = Need<gui::Grid>(body, body, kLayouts, "rows", Layout::At(0, 0, {}));
+  coins = &FillSlot<CoinCounter>(*screen_, content, "coins", Layout::At(1, 0, {196, 60}, {0, 2}), "coinCounter",
+                                 CoinCounter::Kind::Coin);
+  Widget& body = Need<Widget>(content, kLayouts, "body", Layout::At(0.5f, 0, {876, 552}, {0, 80}));
+  gui::Grid& grid = Need<gui::Grid>(body, kLayouts, "rows", Layout::At(0, 0, {}));
   if (grid.lines < 1) grid.lines = 2;
-  detail_ = &Need<gui::Panel>(body, body, kLayouts, "detail", Layout::At(1, 0, {430, 552}));
+  detail_ = &Need<gui::Panel>(body, kLayouts, "detail", Layout::At(1, 0, {430, 552}));
   Widget& d = *detail_;
-  detailName_ = &Need<Label>(d, d, kLayouts, "detailName", Layout::At(0, 0, {250, 48}, {24, 18}));
-  detailLevel_ = &Need<Label>(d, d, kLayouts, "detailLevel", Layout::At(1, 0, {130, 40}, {-24, 22}));
-  detailValue_ = &Need<Label>(d, d, kLayouts, "detailValue", Layout::At(0, 0, {382, 48}, {24, 74}));
-  detailDescription_ = &Need<Label>(d, d, kLayouts, "detailDescription", Layout::At(0, 0, {382, 100}, {24, 130}));
-  upgrade = &Need<Button>(d, d, kLayouts, "upgradeButton", Layout::At(0, 0, {382, 88}, {24, 250}), "", ButtonKind::Primary);
-  video = &Need<Button>(d, d, kLayouts, "videoButton", Layout::At(0, 0, {382, 80}, {24, 354}), "FREE UPGRADE");
-  detailMax_ = &Need<Label>(d, d, kLayouts, "detailMax", Layout::At(0, 0, {382, 60}, {24, 270}), "MAX LEVEL");
-  cancel = &Need<Button>(d, d, kLayouts, "cancel", Layout::At(0.5f, 1, {220, 60}, {0, -20}), "Cancel", ButtonKind::Quiet);
+  detailName_ = &Need<Label>(d, kLayouts, "detailName", Layout::At(0, 0, {250, 48}, {24, 18}));
+  detailLevel_ = &Need<Label>(d, kLayouts, "detailLevel", Layout::At(1, 0, {130, 40}, {-24, 22}));
+  detailValue_ = &Need<Label>(d, kLayouts, "detailValue", Layout::At(0, 0, {382, 48}, {24, 74}));
+  detailDescription_ = &Need<Label>(d, kLayouts, "detailDescription", Layout::At(0, 0, {382, 100}, {24, 130}));
+  upgrade = &Need<Button>(d, kLayouts, "upgradeButton", Layout::At(0, 0, {382, 88}, {24, 250}), "", ButtonKind::Primary);
+  video = &Need<Button>(d, kLayouts, "videoButton", Layout::At(0, 0, {382, 80}, {24, 354}), "FREE UPGRADE");
+  detailMax_ = &Need<Label>(d, kLayouts, "detailMax", Layout::At(0, 0, {382, 60}, {24, 270}), "MAX LEVEL");
+  cancel = &Need<Button>(d, kLayouts, "cancel", Layout::At(0.5f, 1, {220, 60}, {0, -20}), "Cancel", ButtonKind::Quiet);
   upgrade->onClick = [] {
     if (UIUpgradeCharacterParameter* u = UIUpgradeCharacterParameter::gInstance()) u->ClickUpgrade();
   };
@@ -478,19 +487,19 @@ void TalentsView::Build(gui::Root& root) {
     if (UITalents* t = UITalents::gInstance()) t->ClickBack();
   };
   screen_->onBack = back;
-  Button& backButton = Need<Button>(*screen_, content, kLayouts, "back", Layout::At(0, 0, {80, 64}));
+  Button& backButton = Need<Button>(content, kLayouts, "back", Layout::At(0, 0, {80, 64}));
   backButton.SetIcon("icon-back");
   backButton.onClick = back;
-  points_ = &Need<Label>(*screen_, content, kLayouts, "points", Layout::At(1, 0, {260, 60}, {-224, 2}));
-  spent_ = &Need<Label>(*screen_, content, kLayouts, "spent", Layout::At(1, 0, {280, 60}, {0, 78}));
-  resetAll = &Need<Button>(*screen_, content, kLayouts, "resetAll", Layout::At(1, 0, {208, 60}, {0, 2}), "RESET ALL");
+  points_ = &Need<Label>(content, kLayouts, "points", Layout::At(1, 0, {260, 60}, {-224, 2}));
+  spent_ = &Need<Label>(content, kLayouts, "spent", Layout::At(1, 0, {280, 60}, {0, 78}));
+  resetAll = &Need<Button>(content, kLayouts, "resetAll", Layout::At(1, 0, {208, 60}, {0, 2}), "RESET ALL");
   resetAll->onClick = [] {
     if (UITalents* t = UITalents::gInstance()) t->ClickResetAll();
   };
   const char* tabNames[3] = {"tabDamage", "tabDefense", "tabUtility"};
   const char* tabTexts[3] = {"DAMAGE", "DEFENSE", "UTILITY"};
   const char* branchNames[3] = {"branchDamage", "branchDefense", "branchUtility"};
-  gui::Panel& tree = Need<gui::Panel>(*screen_, content, kLayouts, "tree", [] {
+  gui::Panel& tree = Need<gui::Panel>(content, kLayouts, "tree", [] {
     Layout l = Layout::Fill();
     l.pivot = {0, 0};
     l.pos = {0, 152};
@@ -498,24 +507,23 @@ void TalentsView::Build(gui::Root& root) {
     return l;
   }());
   for (int i = 0; i < 3; ++i) {
-    tabs_[i] = &Need<Button>(*screen_, content, kLayouts, tabNames[i],
+    tabs_[i] = &Need<Button>(content, kLayouts, tabNames[i],
                              Layout::At(0, 0, {186, 60}, {196 * static_cast<float>(i), 78}), tabTexts[i]);
     tabs_[i]->onClick = [this, i] { branch_ = static_cast<Branch>(i); };
     trees_[i] = &FillSlot<screens::TalentTree>(tree, tree, branchNames[i], Layout::Fill(16));
   }
   if (screen_->defaultFocus.empty()) screen_->defaultFocus = "tabDamage";
 
-  popup_ = &screens::TakeTree<gui::Popup>(file, root.top(), "talentLearn",
+  popup_ = &screenparts::Take<gui::Popup>(file, root.top(), "talentLearn",
                                           [] { return std::make_unique<gui::Popup>("talentLearn", Vec2{620, 460}); });
-  Widget& card = popup_->card();
-  learnIcon_ = &Need<gui::Icon>(*popup_, card, kLayouts, "icon", Layout::At(0, 0, {84, 84}, {30, 26}));
-  learnName_ = &Need<Label>(*popup_, card, kLayouts, "learnName", Layout::At(0, 0, {380, 52}, {134, 24}));
-  learnLevel_ = &Need<Label>(*popup_, card, kLayouts, "learnLevel", Layout::At(0, 0, {200, 36}, {134, 76}));
-  learnDescription_ = &Need<Label>(*popup_, card, kLayouts, "learnDescription", Layout::At(0, 0, {560, 136}, {30, 130}));
-  require_ = &Need<Label>(*popup_, card, kLayouts, "require", Layout::At(0, 0, {560, 150}, {30, 276}));
-  learn = &Need<Button>(*popup_, card, kLayouts, "learn", Layout::At(1, 1, {260, 84}, {-30, -28}), "LEARN", ButtonKind::Primary);
-  reset = &Need<Button>(*popup_, card, kLayouts, "reset", Layout::At(0, 1, {220, 84}, {30, -28}), "RESET");
-  Button& close = Need<Button>(*popup_, card, kLayouts, "close", Layout::At(1, 0, {64, 64}, {-14, 14}), "", ButtonKind::Quiet);
+  learnIcon_ = &Need<gui::Icon>(*popup_, kLayouts, "icon", Layout::At(0, 0, {84, 84}, {30, 26}));
+  learnName_ = &Need<Label>(*popup_, kLayouts, "learnName", Layout::At(0, 0, {380, 52}, {134, 24}));
+  learnLevel_ = &Need<Label>(*popup_, kLayouts, "learnLevel", Layout::At(0, 0, {200, 36}, {134, 76}));
+  learnDescription_ = &Need<Label>(*popup_, kLayouts, "learnDescription", Layout::At(0, 0, {560, 136}, {30, 130}));
+  require_ = &Need<Label>(*popup_, kLayouts, "require", Layout::At(0, 0, {560, 150}, {30, 276}));
+  learn = &Need<Button>(*popup_, kLayouts, "learn", Layout::At(1, 1, {260, 84}, {-30, -28}), "LEARN", ButtonKind::Primary);
+  reset = &Need<Button>(*popup_, kLayouts, "reset", Layout::At(0, 1, {220, 84}, {30, -28}), "RESET");
+  Button& close = Need<Button>(*popup_, kLayouts, "close", Layout::At(1, 0, {64, 64}, {-14, 14}), "", ButtonKind::Quiet);
   close.SetIcon("icon-close");
   auto hide = [] {
     if (UITalentLearnPopup* p = UITalentLearnPopup::gInstance()) p->HHide();

@@ -24,8 +24,9 @@ class ScrollView;
 class Widget;
 }  // namespace gui
 
+class CoinCounter;
+
 namespace screens {
-class CoinDisplay;
 class HoldButton;
 class ItemCard;
 class OutfitPicture;
@@ -48,7 +49,7 @@ class ShopView : public ScreenView {
   gui::Button* outfitBuy = nullptr;
   gui::Button* equip = nullptr;
   screens::HoldButton* fire = nullptr;
-  screens::CoinDisplay* coins = nullptr;
+  CoinCounter* coins = nullptr;
   void Refresh() override;
 
  protected:
@@ -84,7 +85,7 @@ class UpgradeView : public ScreenView {
   gui::Button* upgrade = nullptr;
   gui::Button* video = nullptr;
   gui::Button* cancel = nullptr;
-  screens::CoinDisplay* coins = nullptr;
+  CoinCounter* coins = nullptr;
   void Refresh() override;
 
  protected:

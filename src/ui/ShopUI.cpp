@@ -11,9 +11,10 @@
 #include "progression/PowerUpData.h"
 #include "progression/Purchases.h"
 #include "progression/UserData.h"
-#include "ui/CoinFeedback.h"
+#include "ui/CoinCounter.h"
 #include "ui/SceneClickGuard.h"
-#include "ui/ScreenAdverts.h"
+#include "ui/RewardedVideo.h"
+#include "ui/SpendSounds.h"
 #include "ui/StickShopDisplayController.h"
 #include "ui/UIController.h"
 
@@ -33,7 +34,7 @@ PropertyBar Bar(float base, float upgraded, float maximum, bool showUpgraded) {
 }
 
 void Answer(purchase::Result r) {
-  if (r == purchase::Result::NotEnoughCoins) screens::NotEnoughCoins();
+  if (r == purchase::Result::NotEnoughCoins) CoinCounter::NotEnough();
   else if (r == purchase::Result::Done) screens::SpentCoins();
 }
 
@@ -98,11 +99,12 @@ void WeaponPropertyPanelUI::ClickUpgradeVideo() {
     return;
   }
   WeaponProperty* p = &linkWeapon->property;  // the registry's entries live for the whole run
-  screens::ShowRewarded("rewarded_upgrade_weapon_", [p] {
-    p->ForceUpgradeWeapon();
-    screens::SpentVideo();
-    screens::LogEvent("rewarded_upgrade_weapon");
-  });
+  rewarded::Show({"rewarded_upgrade_weapon_", "rewarded_upgrade_weapon",
+                  [p] {
+                    p->ForceUpgradeWeapon();
+                    screens::SpentVideo();
+                  },
+                  {}});
 }
 
 // ---------------------------------------------------------------- outfit and power-up panels
@@ -129,7 +131,7 @@ OutfitPropertyPanelUI::State OutfitPropertyPanelUI::GetState() const {
 void OutfitPropertyPanelUI::ClickBuy() {
   if (!linkOutfit || linkOutfit->PrefHasOutfit()) return;
   switch (OutfitShop::Buy(*linkOutfit, screens::SceneCanClick(&buyButton_))) {
-    case OutfitShop::BuyResult::NotEnoughCoins: screens::NotEnoughCoins(); break;
+    case OutfitShop::BuyResult::NotEnoughCoins: CoinCounter::NotEnough(); break;
     case OutfitShop::BuyResult::Bought: screens::SpentCoins(); break;
     default: break;
   }

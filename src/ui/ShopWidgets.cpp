@@ -4,7 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "core/Numbers.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/View2D.h"
@@ -12,8 +11,6 @@
 #include "engine/ui/Paint.h"
 #include "engine/ui/Root.h"
 #include "progression/OutfitData.h"
-#include "progression/UserData.h"
-#include "ui/CoinFeedback.h"
 #include "ui/StickShopDisplayController.h"
 
 namespace rb::screens {
@@ -122,54 +119,6 @@ void TwoPartBar::Draw(gui::DrawContext& ctx) {
     part(base, baseColor.WithAlpha(baseColor.a * 0.35f));  // what the upgrades took away
     part(upgraded, baseColor);
   }
-}
-
-// ---------------------------------------------------------------- coins
-
-CoinDisplay::CoinDisplay(std::string n) : Widget(std::move(n)) {
-  coin_ = &Add<gui::Icon>("", "icon-coin");
-  counter_ = &Add<gui::Counter>();
-  counter_->bold = true;
-  counter_->size = 32;
-  counter_->h = Align::Right;
-  counter_->color = gui::CurrentTheme().coin;
-  counter_->format = [](int64_t v) { return NumberExtension::ToDotNumber(v); };
-  listener_ = onNotEnoughCoins.Add([this] { PlayNotEnough(); });
-}
-
-CoinDisplay::~CoinDisplay() { onNotEnoughCoins.Remove(listener_); }
-
-void CoinDisplay::PlayNotEnough() {
-  if (!ShownInTree()) return;
-  shake_ = 0.6f;
-}
-
-void CoinDisplay::PlaceChildren() {
-  const Vec2 size = RefSize(*this);
-  const float icon = std::min(size.y - 8, 44.0f);
-  counter_->layout = gui::Layout::At(1, 0.5f, {std::max(0.0f, size.x - icon - 38), size.y}, {-18, 0});
-  coin_->layout = gui::Layout::At(0, 0.5f, {icon, icon}, {12, 0});
-}
-
-void CoinDisplay::Update(float dt) {
-  const int64_t coins = UserData::Coin();
-  if (coins != counter_->value()) counter_->SetValue(coins, !first_);
-  first_ = false;
-  if (shake_ > 0) {
-    shake_ = std::max(0.0f, shake_ - dt);
-    const float done = 1 - shake_ / 0.6f;
-    // Three swings sideways, dying away, and a red flash that fades back to gold.
-    offset.x = std::sin(done * 3 * 2 * kPi) * 12 * (1 - done);
-    counter_->color = Color::Lerp(gui::CurrentTheme().danger, gui::CurrentTheme().coin, done * done);
-  } else {
-    offset.x = 0;
-    counter_->color = gui::CurrentTheme().coin;
-  }
-}
-
-void CoinDisplay::Draw(gui::DrawContext& ctx) {
-  const RectF& r = rect();
-  ctx.canvas.FillRoundedRect(r, r.h * 0.5f, Color(0, 0, 0, 0.35f));
 }
 
 // ---------------------------------------------------------------- preview stage

@@ -1,7 +1,6 @@
 // The widgets the spending screens are made of, on top of the interface toolkit: the item
 // card of a list (its picture, caption, a tick, the selection's glowing border), the bar
-// with a base and an upgraded part, the coin counter with its not-enough shake, the
-// preview card that shows the shop's stickman, a dressed stickman picture, the Fire button
+// with a base and an upgraded part, the preview card that shows the shop's stickman, a dressed stickman picture, the Fire button
 // that is held, and the talent tree with its links.
 #pragma once
 
@@ -11,7 +10,6 @@
 
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Counter.h"
 #include "engine/ui/Icon.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Widget.h"
@@ -67,30 +65,6 @@ class TwoPartBar : public gui::Widget {
 
  protected:
   void Draw(gui::DrawContext& ctx) override;
-};
-
-// The player's coins: a coin and a counting number. On NotEnoughCoins it shakes sideways
-// three times and flashes red.
-class CoinDisplay : public gui::Widget {
- public:
-  explicit CoinDisplay(std::string name = {});
-  ~CoinDisplay() override;
-  gui::Counter& counter() { return *counter_; }
-  // The animation, as NotEnoughCoins plays it.
-  void PlayNotEnough();
-  bool shaking() const { return shake_ > 0; }
-  void Update(float dt) override;
-
- protected:
-  void Draw(gui::DrawContext& ctx) override;
-  void PlaceChildren() override;
-
- private:
-  gui::Icon* coin_;
-  gui::Counter* counter_;
-  float shake_ = 0;
-  uint64_t listener_ = 0;
-  bool first_ = true;
 };
 
 // The shop's preview card: the stage of the preview stickman drawn into the widget, with

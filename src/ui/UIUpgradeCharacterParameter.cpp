@@ -5,8 +5,9 @@
 #include "progression/GameManager.h"
 #include "progression/Purchases.h"
 #include "progression/StoredNumbers.h"
-#include "ui/CoinFeedback.h"
-#include "ui/ScreenAdverts.h"
+#include "ui/CoinCounter.h"
+#include "ui/RewardedVideo.h"
+#include "ui/SpendSounds.h"
 #include "ui/UIController.h"
 
 namespace rb {
@@ -78,7 +79,7 @@ void UIUpgradeCharacterParameter::ClickUpgrade() {
   BaseCharacterParameter* p = OpenParameter();
   if (!p || !App::CanClick(&upgradeButton_, 0.1f)) return;
   switch (purchase::UpgradeParameter(*p)) {
-    case purchase::Result::NotEnoughCoins: screens::NotEnoughCoins(); break;
+    case purchase::Result::NotEnoughCoins: CoinCounter::NotEnough(); break;
     case purchase::Result::Done: screens::SpentCoins(); break;
     default: break;
   }
@@ -87,11 +88,12 @@ void UIUpgradeCharacterParameter::ClickUpgrade() {
 void UIUpgradeCharacterParameter::ClickUpgradeVideo() {
   BaseCharacterParameter* p = OpenParameter();
   if (!p || p->PrefLevel() >= stored::kMaxParameterLevel || !App::CanClick(&videoButton_, 0.1f)) return;
-  screens::ShowRewarded("ingame_", [p] {
-    if (!p->Upgrade()) return;
-    screens::SpentVideo();
-    screens::LogEvent("rewarded_upgrade_parameter");
-  });
+  // The event is logged for a watched video (the level cannot be past its last: checked above).
+  rewarded::Show({"ingame_", "rewarded_upgrade_parameter",
+                  [p] {
+                    if (p->Upgrade()) screens::SpentVideo();
+                  },
+                  {}});
 }
 
 }  // namespace rb

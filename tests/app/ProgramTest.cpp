@@ -213,3 +213,28 @@ TEST(Program, DamagedContentItCannotRunWithoutIsNamedWithItsPositionAndExits2) {
     fs::remove_all(dir);
   }
 }
+
+TEST(Program, ScreenOpensOneScreenForAPictureAndAnUnknownNameListsTheKnownOnes) {
+  Result unknown = RunProgram("--screen lobby");
+  EXPECT_EQ(unknown.code, 2);
+  for (const char* name : {"'lobby'", "menu", "daily-reward", "missions", "loading"}) {
+    EXPECT_NE(unknown.out.find(name), std::string::npos) << name << "\n" << unknown.out;
+  }
+  fs::path dir = TempDir("screen");
+  for (const char* name : {"menu", "daily-reward", "missions", "loading"}) {
+    SCOPED_TRACE(name);
+    fs::path png = dir / (std::string(name) + ".png");
+    Result r = RunProgram(std::string("--headless --screen ") + name + " --screenshot " + png.string() + " --data-dir " +
+                          (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(png));
+    EXPECT_EQ(r.out.find("[QX LOADING] Active!"), std::string::npos) << "a picture does not leave its screen";
+  }
+  // Without --screen (and without --quick-match) a headless run goes through the splash to
+  // the menu scene, logging each switch of the screens.
+  Result flow = RunProgram("--headless --offline --frames 120 --data-dir " + (dir / "flow").string());
+  ASSERT_EQ(flow.code, 0) << flow.out;
+  EXPECT_NE(flow.out.find("[QX LOADING] Active!"), std::string::npos);
+  EXPECT_NE(flow.out.find("[QX] Finish Switch State | currentState: DailyReward"), std::string::npos) << flow.out;
+  fs::remove_all(dir);
+}

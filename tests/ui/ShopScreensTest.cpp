@@ -19,7 +19,8 @@
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterParameter.h"
 #include "stickman/CharacterInformation.h"
-#include "ui/CoinFeedback.h"
+#include "ui/CoinCounter.h"
+#include "ui/SpendSounds.h"
 #include "ui/ShopUI.h"
 #include "ui/ShopWidgets.h"
 #include "ui/StickShopDisplayController.h"
@@ -45,8 +46,7 @@ struct ShopScreens : shoptest::ShopScene {
 
 TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) {
   OpenScene(0);
-  int notEnough = 0, rings = 0;
-  const uint64_t listener = screens::onNotEnoughCoins.Add([&] { ++notEnough; });
+  int rings = 0;
   const uint64_t ring = screens::onSpent.Add([&](screens::Spent s) { rings += s == screens::Spent::Coins; });
   struct Purchase {
     const char* what;
@@ -61,7 +61,7 @@ TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) 
   WeaponProperty& pistol = Weapon(0);  // the starter weapon, owned at level 0
   OutfitData& cap = *Registry().GetOutfitData(1);
   BaseCharacterParameter& damage = *Registry().upgradeCharacters[0];
-  auto shopCoins = [&] { return View<ShopView>().coins->shaking(); };
+  auto shopCoins = [&] { return View<ShopView>().coins->PlayingNotEnough(); };
   const Purchase cases[] = {
       {"a weapon", "shop", [&] { Shop().SelectWeapon(uzi.id); }, [&] { return int64_t{uzi.price}; },
        [&] { Shop().weaponPanel.ClickBuy(); }, [&] { return uzi.PrefHasWeapon() && uzi.PrefCurrentLevel() == 0; }, shopCoins},
@@ -73,7 +73,7 @@ TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) 
       {"a parameter level", "upgrade", [&] { Upgrades().ClickRow(0); },
        [&] { return int64_t{BaseCharacterParameter::GetUpgradeRequire(damage.PrefLevel())}; },
        [&] { Upgrades().ClickUpgrade(); }, [&] { return damage.PrefLevel() == 1; },
-       [&] { return View<UpgradeView>().coins->shaking(); }},
+       [&] { return View<UpgradeView>().coins->PlayingNotEnough(); }},
   };
   for (const Purchase& p : cases) {
     SCOPED_TRACE(p.what);
@@ -83,12 +83,10 @@ TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) 
     const int64_t price = p.price();
     ASSERT_GT(price, 0);
     UserData::SetCoin(price - 1);
-    const int before = notEnough;
     p.press();
     Frame();
     EXPECT_FALSE(p.delivered());
     EXPECT_EQ(UserData::Coin(), price - 1) << "one coin short changes nothing";
-    EXPECT_EQ(notEnough, before + 1);
     EXPECT_TRUE(p.shaking()) << "the coin counter shows why";
     Settle();
     UserData::SetCoin(price);
@@ -99,7 +97,6 @@ TEST_F(ShopScreens, APriceTakesExactlyWhatItCostsAndOneCoinShortChangesNothing) 
     EXPECT_EQ(rings, rang + 1) << "and rings like coins";
     Settle();
   }
-  screens::onNotEnoughCoins.Remove(listener);
   screens::onSpent.Remove(ring);
 }
 

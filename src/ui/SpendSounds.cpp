@@ -1,4 +1,4 @@
-#include "ui/CoinFeedback.h"
+#include "ui/SpendSounds.h"
 
 #include "engine/runtime/AudioSource.h"
 #include "engine/scene/GameObject.h"

@@ -1,8 +1,7 @@
-// What the player hears and sees when coins are spent. Not enough coins: a screen's price
-// check failed, nothing changed, and every coin counter on screen plays its not-enough
-// animation (it shakes sideways three times and flashes red); counters listen to
-// `onNotEnoughCoins`. Spent: a purchase or an upgrade went through and rings like coins
-// (SpendSounds listens to `onSpent`); a level won by a video plays the level-up chime.
+// What the player hears when coins are spent: a purchase or an upgrade that went through
+// rings like coins, a level won by a video plays the level-up chime. The screens raise
+// `onSpent`; SpendSounds, on the interface object, plays them. (Not enough coins is the
+// coin counters' animation: CoinCounter::NotEnough.)
 #pragma once
 
 #include "core/Event.h"
@@ -13,9 +12,6 @@ namespace rb {
 class AudioSource;
 
 namespace screens {
-
-inline Event<> onNotEnoughCoins;
-inline void NotEnoughCoins() { onNotEnoughCoins.Invoke(); }
 
 enum class Spent { Coins, Video };
 inline Event<Spent> onSpent;
