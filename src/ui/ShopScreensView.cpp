@@ -16,6 +16,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Root.h"
+#include "fight/ServiceCalls.h"
 #include "progression/BaseTalent.h"
 #include "progression/GameManager.h"
 #include "progression/OutfitData.h"
@@ -256,6 +257,13 @@ void ShopView::Refresh() {
   if (!shop || !screen_->visible) return;
   GameManager* gm = GameManager::gInstance();
   if (!gm) return;
+
+  // On a narrow screen the shop shows the banner along its top: the screen moves down
+  // under it (into the bottom border, which has room to spare) rather than hide its tabs.
+  gui::Root& root = host()->root();
+  const float bannerPx = service::BannerHeight();
+  const float under = std::max(0.0f, bannerPx + 6 * root.scale() - root.safeRect().y);
+  Content(*screen_).layout.pos.y = bannerPx > 0 ? under / std::max(root.scale(), 1e-3f) : 0;
 
   for (int i = 0; i < 3; ++i) {
     PaintTab(*tabs_[i], static_cast<int>(tab_) == i);

@@ -14,6 +14,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Screen.h"
+#include "fight/ServiceCalls.h"
 #include "progression/BaseTalent.h"
 #include "progression/GameManager.h"
 #include "stickman/CharacterFighting.h"
@@ -228,6 +229,27 @@ TEST_F(ShopScreens, BackLeavesEachScreenThroughItsInterstitialForTheMenu) {
     Frame();
     EXPECT_EQ(Machine().GetCurrentState(), GameUIState::Menu);
   }
+}
+
+TEST_F(ShopScreens, OnANarrowScreenTheShopMovesDownUnderItsBanner) {
+  OpenScene(0, true);
+  BridgeController::gInstance()->config.source = [](const char* key) {
+    ConfigValue v;
+    const std::string_view k(key);
+    if (k == "firstTime" || k == "allowShowBanner") v.text = "true";
+    return v;
+  };
+  Draw(1024, 768);  // the camera learns the screen's 4:3 shape
+  OpenScreen("shop");
+  auto dev = Draw(1024, 768);
+  ASSERT_TRUE(ads->bannerShowing) << "the shop shows the banner on a screen narrower than 1.55";
+  const float banner = service::BannerHeight();
+  ShopView& view = View<ShopView>();
+  for (const char* name : {"back", "tabWeapons", "tabPowerUps"}) {
+    EXPECT_GE(view.screen().Find(name)->rect().y, banner) << name << " is under the banner";
+  }
+  EXPECT_GE(view.coins->rect().y, banner);
+  EXPECT_LE(view.screen().Find("strip")->rect().Bottom(), 768) << "and the list still ends on the screen";
 }
 
 TEST_F(ShopScreens, ThePreviewHoldsTheSelectedWeaponWithEndlessRoundsFiresItWhileHeldAndWearsTheOutfit) {
