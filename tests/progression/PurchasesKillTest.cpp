@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "ProgressionTestSupport.h"
 #include "core/Log.h"
+#include "core/Random.h"
 #include "progression/Purchases.h"
 #include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
@@ -22,8 +25,10 @@ namespace {
 
 constexpr int64_t kStartCoins = 1'000'000'000'000;
 
-// Every purchase it can make, reported through the pipe as it returns.
-[[noreturn]] void ShopperChild(const std::string& path, int reportFd) {
+// Every purchase it can make, each reported through the pipe as it returns; before the
+// next one it waits for the parent's go (so it never runs far ahead of the kill), and once
+// the parent stops sending (closes the pipe) it buys on as fast as it can.
+[[noreturn]] void ShopperChild(const std::string& path, int reportFd, int goFd) {
   log::SetConsole(false);
   PersistentStore::SetCurrent(PersistentStore::Open(path));
   GameManager& gm = test::InstallRegistry(test::FixtureRegistry());
@@ -34,6 +39,7 @@ constexpr int64_t kStartCoins = 1'000'000'000'000;
       bought = true;
       int one = 1;
       if (write(reportFd, &one, sizeof one) != static_cast<ssize_t>(sizeof one)) _exit(2);
+      if (read(goFd, &one, sizeof one) < 0) _exit(2);
     };
     for (WeaponEntry& w : gm.weaponPools) {
       done(w.property.PrefHasWeapon() ? purchase::UpgradeWeapon(w.property) : purchase::BuyWeapon(w.property));
@@ -68,30 +74,39 @@ TEST_F(PurchasesKilled, LeaveTheCoinsAndTheItemsTogetherThroughEveryKill) {
     UserData::SetCoin(kStartCoins);
     PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
   }
-  const int killAfter[] = {3, 30, 90, 150, 250};  // of some 830 purchases in all
+  const int killAfter[] = {3, 20, 60, 100, 160};  // of some 830 purchases in all
+  Random moments(20261225);  // fixed: a failure replays with the same kill times
   int64_t lastSpent = 0;
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    int reports[2], go[2];
+    ASSERT_EQ(pipe(reports), 0);
+    ASSERT_EQ(pipe(go), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      close(fds[0]);
-      ShopperChild(path, fds[1]);
+      close(reports[0]);
+      close(go[1]);
+      ShopperChild(path, reports[1], go[0]);
     }
-    close(fds[1]);
-    int reported = 0, one;
-    while (reported < killAfter[round] && read(fds[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) ++reported;
+    close(reports[1]);
+    close(go[0]);
+    int reported = 0, one = 1;
+    while (reported < killAfter[round] && read(reports[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
+      ++reported;
+      if (write(go[1], &one, sizeof one) != static_cast<ssize_t>(sizeof one)) break;
+    }
+    // Let loose, the child buys on; the kill lands a moment later, anywhere in a
+    // purchase.
+    close(go[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(moments.Range(50, 600)));
     kill(pid, SIGKILL);
-    // Read on until the child is gone: closing the pipe first could fail its next report
-    // before the signal lands.
-    while (read(fds[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
+    while (read(reports[0], &one, sizeof one) == static_cast<ssize_t>(sizeof one)) {
     }
-    close(fds[0]);
+    close(reports[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the shopper ran out of things to buy before it was killed";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the shopper ended before it was killed";
 
     PersistentStore::SetCurrent(PersistentStore::Open(path));
     const int64_t spent = PriceOfWhatIsOwned(*gm);
