@@ -5,7 +5,9 @@ Every figure runs on one core (the first the process may use), in the release bu
 match_step and physics_floor (the whole game against the physics engine alone, per 1/60 s
 step), sim_speed (simulated seconds per wall-clock second of headless matches),
 frame_render (one match frame drawn offscreen at 1280x720), ui_screen (a busy screen of the
-interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), startup (process start to the
+interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), shop_step and
+shop_frame (the game scene in its shop, the preview stickman firing: a frame's logic, and that
+frame drawn offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
 growth over 100 matches in one process, music_render (the longest track's synthesis: the wait,
 on a worker thread, between asking for a track the first time and hearing it), menu_frame (one
@@ -27,6 +29,7 @@ BUILD = os.path.join(ROOT, "build", "release")
 GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
 UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
+SHOP_BENCH = os.path.join(BUILD, "bench", "bench_shop_screen")
 MUSIC = os.path.join(BUILD, "bench", "bench_music")
 MENU = os.path.join(BUILD, "bench", "bench_menu")
 CORE = sorted(os.sched_getaffinity(0))[0]
@@ -36,6 +39,7 @@ TARGETS = {
     "sim_speed_x": (">=", 60),
     "frame_render_ms": ("<=", 3),
     "ui_screen_ms": ("<=", 2),
+    "shop_frame_ms": ("<=", 3),
     "startup_ms": ("<=", 150),
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
@@ -103,7 +107,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH, UI_BENCH, MUSIC, MENU):
+    for path in (GAME, BENCH, UI_BENCH, SHOP_BENCH, MUSIC, MENU):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -113,6 +117,9 @@ def main():
     results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
     results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
     results["ui_screen_ms"] = round(micro_benchmarks(UI_BENCH)["BM_UiScreen"], 3)
+    shop = micro_benchmarks(SHOP_BENCH)
+    results["shop_step_ms"] = round(shop["BM_ShopStep"], 4)
+    results["shop_frame_ms"] = round(shop["BM_ShopFrame"], 3)
     results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)
     results["menu_frame_ms"] = round(micro_benchmarks(MENU)["BM_MenuFrame"], 3)
 

@@ -63,6 +63,13 @@ class HudButton : public gui::Button {
 
 constexpr float kPopGroup = 5;  // the big text's pop-in
 
+// Holds the big text's pop-in as a widget of the tree (it takes no room and no input).
+class PopIn : public gui::Widget {
+ public:
+  explicit PopIn(gui::Widget* target) : pop(target, kPopGroup) {}
+  gui::TweenManager pop;
+};
+
 }  // namespace
 
 void InGameView::Build(gui::Root& root) {
@@ -110,9 +117,10 @@ void InGameView::Build(gui::Root& root) {
   big_->tweens.push_back(gui::WidgetTween::Scale(1.35f, 1, 0.2f, kPopGroup, Ease::OutBack));
   big_->tweens.push_back(gui::WidgetTween::Position({0, -24}, {0, 0}, 0.2f, kPopGroup));
   static_assert(kPopGroup != gui::kShowGroup && kPopGroup != gui::kHideGroup);
-  auto pop = std::make_unique<gui::TweenManager>(big_, kPopGroup);
-  pop_ = pop.get();
-  popHolder_ = std::move(pop);
+  // The pop-in belongs to a widget of the tree, so it goes with the tree while the tween
+  // runner it plays on still exists (held by this view, it outlived the root at the end of
+  // a scene and stopped its timer on a freed runner).
+  pop_ = &screen_->Add<PopIn>(big_).pop;
   screen_->SetShown(false);
 }
 
