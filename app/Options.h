@@ -33,6 +33,8 @@ struct Options {
   int versus = 0;           // --versus N: a headless versus of N autopilots
   int rounds = 5;           // --rounds R: its rounds to win
   bool versusJoin = false;  // --versus-join: the game opens on the versus's join screen
+  bool tutorial = false;  // --tutorial: open the tutorial on any profile (headless: the autopilot plays it)
+  std::string screen;  // --screen: one screen opened on the profile's data, for pictures
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones
@@ -43,6 +45,9 @@ struct Options {
 // Parses argv; on a bad argument returns nothing and writes the reason to `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// The names --screen takes, in the order the usage lists them, and all of them in one line.
+const std::vector<std::string>& ScreenNames();
+std::string ScreenNamesText();
 std::string VersionText();
 
 }  // namespace ragbrawl

@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "arena/Map.h"
+#include "diagnostics/Autopilot.h"
 #include "arena/TrapHits.h"
 #include "core/Log.h"
 #include "core/Random.h"
-#include "diagnostics/Autopilot.h"
 #include "diagnostics/FightChecks.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -36,6 +36,7 @@
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
+#include "ui/EndGamePopups.h"
 #include "ui/MatchScreens.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
@@ -155,6 +156,25 @@ void CheckHealth(QuickModeController& q, MatchRecord& m) {
   m.maxSecondsOutOfView = checks.maxSecondsOutOfView;
 }
 
+// The end screen as the autopilot answers it: the video bonus taken after a win (the
+// video plays to its end), the rating prompt and the talent reminder left for later.
+void AnswerEndScreen(Application& app, bool won) {
+  const float dt = 1.0f / 60.0f;
+  auto stepWhile = [&app, dt](auto busy) {
+    for (int i = 0; i < 60 * 30 && busy() && !Application::InterruptSignal(); ++i) app.StepFrame(dt, false);
+  };
+  EndGameUI* end = EndGameUI::gInstance();
+  if (UIRateGame* rate = UIRateGame::gInstance(); rate && rate->IsShow) rate->ClickLater();
+  if (UITalentRemind* remind = UITalentRemind::gInstance(); remind && remind->IsShow) {
+    remind->ClickLater();
+    stepWhile([remind] { return remind->IsShow; });
+  }
+  if (end && won) {
+    end->ClickWatchVideo();
+    stepWhile([end] { return end->videoShowing; });
+  }
+}
+
 }  // namespace
 
 int Run(Application& app, const Options& opt) {
@@ -233,7 +253,7 @@ int Run(Application& app, const Options& opt) {
         break;
       }
       ++frames;
-      pilot.Think(q->mainPlayer(), q->enemies(), InputController::gInstance() && InputController::gInstance()->canControl, dt);
+      pilot.Think(*q, dt);
       auto* pre = ChooseWeaponPregameUI::gInstance();
       auto* rev = RevivalUI_Rewarded::gInstance();
       auto* endScreen = EndGameUI::gInstance();
@@ -241,8 +261,9 @@ int Run(Application& app, const Options& opt) {
                            (opt.holdScreen == "revival" && rev && rev->IsShow) ||
                            (opt.holdScreen == "end" && endScreen && endScreen->IsShow);
       heldFrames = holding ? heldFrames + 1 : 0;
-      // Long enough for the screen's entrance to have finished.
-      const bool heldLongEnough = heldFrames >= 45;
+      // Long enough for the screen's entrance to have finished (and the end screen's
+      // numbers to have counted up).
+      const bool heldLongEnough = heldFrames >= (opt.holdScreen == "end" ? 100 : 45);
       if (pre && pre->IsShow && !holding) pre->ClickFight();
       if (rev && rev->IsShow && !holding) {
         if (opt.acceptRevival && !revivalTaken) {
@@ -333,13 +354,16 @@ int Run(Application& app, const Options& opt) {
     }
     if (ended) {
       rec.result = q->lastResult == 1 ? "Win" : "Lose";
-      // The autopilot takes the video bonus after a win.
-      if (auto* end = EndGameUI::gInstance(); end && q->lastResult == 1) end->ClickWatchVideo();
-      rec.coinsEarned = endgame::LastCredited().coins;
+      AnswerEndScreen(app, q->lastResult == 1);
+      rec.coinsEarned = endgame::LastCredited().coins + endgame::LastCredited().missionCoins;
       rec.expEarned = endgame::LastCredited().exp;
     }
-    // Interrupted: the report holds the matches that finished.
-    if (Application::InterruptSignal()) break;
+    // Interrupted: the report holds the matches that finished (this one too, once its end
+    // screen came up).
+    if (Application::InterruptSignal()) {
+      if (ended) records.push_back(rec);
+      break;
+    }
     simSeconds += matchTime;
     if (stopNow) {
       if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;
