@@ -31,6 +31,7 @@ struct Options {
   bool quickMatch = false;
   std::string holdScreen;  // --hold-screen: a match screen the autopilot leaves up for a picture
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
+  bool controlsGiven = false;     // else the profile's setting
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones
   std::string probe;          // "locomotion"

@@ -35,6 +35,7 @@
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
 #include "ui/MatchScreens.h"
+#include "ui/PauseUI.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
 #include "weapons/WeaponStats.h"
@@ -101,7 +102,8 @@ class Autopilot {
     in_.Release(jump_, kAutopilotSource);
     in_.Release(throw_, kAutopilotSource);
     for (ControlId c : powerUp_) in_.Release(c, kAutopilotSource);
-    if (!me || !me->isAlive || !ic || !ic->canControl) {
+    // Paused, the autopilot takes its fingers off the controls, like a player.
+    if (!me || !me->isAlive || !ic || !ic->canControl || PauseUI::GamePaused()) {
       Release();
       return;
     }

@@ -5,16 +5,19 @@
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/ServiceCalls.h"
+#include "match/AdvertTargets.h"
 #include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/MenuScene.h"
+#include "match/PauseFlow.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
 #include "ui/MatchScreens.h"
+#include "ui/PauseUI.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
@@ -60,6 +63,10 @@ void Build(World& w) {
   screens::AddSettingsScreens(ui, machine);
   // What the end screen pays, from the match's statistics and the profile.
   if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
+  // What the pause card may pause, and where Quit goes.
+  if (PauseUI* pause = ui.GetComponent<PauseUI>()) pauseflow::Wire(*pause);
+  // Where the game's own advertisements lead.
+  adverttargets::Wire();
 }
 
 }  // namespace rb::matchscene

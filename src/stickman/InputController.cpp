@@ -82,6 +82,17 @@ void InputController::HideController(bool) {
 void InputController::ReadControls() {
   Input* in = Services::Get().input;
   if (!in) return;
+  // While the game stands still (the pause card, the connection-error screen) the controls
+  // take nothing, and what was held lets go: no run or held trigger goes on afterwards.
+  if (world().time().ClockHeld()) {
+    if (!clockHeld_) {
+      leftDown = rightDown = holdAttack = false;
+      Attack(false);
+    }
+    clockHeld_ = true;
+    return;
+  }
+  clockHeld_ = false;
   auto pressed = [&](const char* n) { return in->Pressed(in->Find(n)); };
   auto released = [&](const char* n) { return in->Released(in->Find(n)); };
   if (pressed(controls::kLeft)) LeftPress();

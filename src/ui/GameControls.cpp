@@ -7,6 +7,7 @@
 #include "engine/render/Canvas.h"
 #include "engine/runtime/Services.h"
 #include "stickman/InputController.h"
+#include "ui/PauseUI.h"
 #include "ui/UIController.h"
 #include "ui/Widgets.h"
 
@@ -135,6 +136,7 @@ const GameControls::Button* GameControls::HitTest(const std::vector<Button>& but
 }
 
 bool GameControls::visible() const {
+  if (PauseUI::GamePaused()) return false;  // the pause card is over them; nothing is pressed
   InputController* ic = InputController::gInstance();
   if (!ic || !ic->IsControlShowing()) return false;
   UIController* ui = UIController::gInstance();
