@@ -336,6 +336,7 @@ void QuickModeController::ClearGame() {
 }
 
 void QuickModeController::DestroyGame() {
+  if (InputController* in = InputController::gInstance()) in->HideController(false);
   for (auto& p : players) {
     if (CharacterInformation* c = p.Get()) world().Destroy(&c->gameObject());
     p.Reset();
@@ -349,7 +350,6 @@ void QuickModeController::DestroyGame() {
     if (*r) StopRoutine(*r);
   }
   StopSpawner();
-  if (InputController* in = InputController::gInstance()) in->HideController(false);
   ResetTime();
 }
 

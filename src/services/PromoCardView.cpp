@@ -35,8 +35,8 @@ void DrawFitted(Canvas& c, const VectorSprite& s, const RectF& r, float alpha = 
 // A standing stickman wearing an outfit's pieces, fitted into `r` (the game's stickman:
 // 1.8 tall, lines 0.16 wide, a head of radius 0.2; world y up, feet at 0).
 void DrawDressedStickman(Canvas& c, const PromoCard& card, const RectF& r, Color body) {
-  const float k = std::min(r.h / 2.1f, r.w / 1.6f);
-  const Vec2 feet{r.Center().x, r.Center().y + 0.95f * k};
+  const float k = std::min(r.h / 2.0f, r.w / 1.6f);
+  const Vec2 feet{r.Center().x, r.Center().y + 0.92f * k};
   auto at = [&](Vec2 w) { return Vec2{feet.x + w.x * k, feet.y - w.y * k}; };
   struct Part {
     const char* anchor;
@@ -94,7 +94,7 @@ class PromoPicture : public gui::Widget {
     ctx.canvas.FillCircle(r.Center(), std::min(r.w, r.h) * 0.46f, card->accent.WithAlpha(0.22f));
     const RectF inner{r.x + r.w * 0.08f, r.y + r.h * 0.08f, r.w * 0.84f, r.h * 0.84f};
     if (const VectorSprite* s = FindSprite(card->sprite)) DrawFitted(ctx.canvas, *s, inner);
-    else if (card->kind == PromoCard::Kind::Outfit) DrawDressedStickman(ctx.canvas, *card, inner, Color::White());
+    else if (card->kind == PromoCard::Kind::Outfit) DrawDressedStickman(ctx.canvas, *card, r, Color::White());
   }
 };
 
@@ -105,7 +105,7 @@ namespace {
 class Backdrop : public gui::Widget {
  public:
   using gui::Widget::Widget;
-  Color color;
+  Color color, accent;
   std::function<void()> onTap;
   bool Interactive() const override { return true; }
   void PointerUp(Vec2, bool inside) override {
@@ -113,7 +113,13 @@ class Backdrop : public gui::Widget {
   }
 
  protected:
-  void Draw(gui::DrawContext& ctx) override { ctx.canvas.FillRect(rect(), color); }
+  void Draw(gui::DrawContext& ctx) override {
+    const RectF& r = rect();
+    ctx.canvas.FillRect(r, color);
+    // Two soft glows of the card's accent, so the colour is a place rather than a wall.
+    ctx.canvas.FillCircle({r.x + r.w * 0.12f, r.Bottom() - r.h * 0.1f}, r.h * 0.55f, accent.WithAlpha(0.07f));
+    ctx.canvas.FillCircle({r.Right() - r.w * 0.1f, r.y + r.h * 0.2f}, r.h * 0.4f, accent.WithAlpha(0.06f));
+  }
 };
 
 }  // namespace
@@ -196,6 +202,7 @@ void PromoCardView::Build() {
 void PromoCardView::Fill(const PromoCardAdapter::Screen& s) {
   const PromoCard& c = *s.card;
   static_cast<Backdrop*>(backdrop_)->color = c.color;
+  static_cast<Backdrop*>(backdrop_)->accent = c.accent;
   picture_->card = &c;
   title_->text = c.title;
   title_->color = c.accent;

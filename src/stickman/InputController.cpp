@@ -55,7 +55,14 @@ void InputController::OnCreate() { HideController(false); }
 void InputController::SetControl(CharacterInformation* stickman, const MatchContext* fightingIn) {
   match = fightingIn;
   info = stickman;
-  if (!stickman) return;
+  if (!stickman) {
+    aimHelper = nullptr;
+    fighting = nullptr;
+    step = nullptr;
+    movement = nullptr;
+    rotation = nullptr;
+    return;
+  }
   aimHelper = stickman->GetComponentInChildren<AimHelper>(true);
   fighting = stickman->GetComponent<CharacterFighting>();
   step = stickman->GetComponent<CharacterStep>();
@@ -74,7 +81,8 @@ void InputController::ShowController() {
 void InputController::HideController(bool) {
   holdAttack = leftDown = rightDown = canControl = false;
   Attack(false);
-  if (step) step->StopRunAnimation();
+  // The parts are the bound stickman's: once it is gone (its match removed) they are too.
+  if (step && info.Get()) step->StopRunAnimation();
   groupShown = false;
   onControlsShown.Invoke(false);
 }

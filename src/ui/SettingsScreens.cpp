@@ -71,10 +71,10 @@ void SettingsScreensView::Build(gui::Root& root) {
   };
   if (pause_->defaultFocus.empty()) pause_->defaultFocus = "resume";
 
-  settings_ = &layoutparts::TakePopup(file, top, "settings", {860, 600});
+  settings_ = &layoutparts::TakePopup(file, top, "settings", {880, 600});
   gui::Popup& s = *settings_;
-  music_ = &Need<gui::Slider>(file, s, "music", Layout::At(0, 0, {220, 56}, {200, 112}), 0.0f, 1.0f, 1.0f);
-  sound_ = &Need<gui::Slider>(file, s, "sound", Layout::At(0, 0, {220, 56}, {200, 188}), 0.0f, 1.0f, 1.0f);
+  music_ = &Need<gui::Slider>(file, s, "music", Layout::At(0, 0, {200, 56}, {186, 112}), 0.0f, 1.0f, 1.0f);
+  sound_ = &Need<gui::Slider>(file, s, "sound", Layout::At(0, 0, {200, 56}, {186, 188}), 0.0f, 1.0f, 1.0f);
   music_->onChanged = [](float v) {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->SetMusicLevel(v);
   };
@@ -84,10 +84,10 @@ void SettingsScreensView::Build(gui::Root& root) {
   // The game's own on/off settings always have a toggle; any other "pref:" toggle of the file
   // works the same way.
   const std::pair<std::string_view, Layout> known[] = {
-      {playersettings::kVibration, Layout::At(0, 0, {90, 48}, {330, 268})},
-      {playersettings::kShowDamage, Layout::At(0, 0, {90, 48}, {330, 344})},
-      {playersettings::kMenuVisual, Layout::At(0, 0, {90, 48}, {330, 420})},
-      {playersettings::kFullscreen, Layout::At(0, 0, {90, 48}, {730, 116})}};
+      {playersettings::kVibration, Layout::At(0, 0, {90, 48}, {306, 268})},
+      {playersettings::kShowDamage, Layout::At(0, 0, {90, 48}, {306, 344})},
+      {playersettings::kMenuVisual, Layout::At(0, 0, {90, 48}, {306, 420})},
+      {playersettings::kFullscreen, Layout::At(0, 0, {90, 48}, {760, 116})}};
   for (const auto& [key, where] : known) Need<gui::Toggle>(file, s, std::string(kPrefPrefix) + std::string(key), where);
   std::vector<gui::Toggle*> found;
   FindSettingToggles(s, found);
@@ -101,7 +101,7 @@ void SettingsScreensView::Build(gui::Root& root) {
 
   auto choice = [&](std::vector<Choice>& row, const char* name, const char* text, int value, float x, float y,
                     std::function<void()> click) {
-    Button& b = Need<Button>(file, s, name, Layout::At(0, 0, {116, 60}, {x, y}), text);
+    Button& b = Need<Button>(file, s, name, Layout::At(0, 0, {136, 60}, {x, y}), text);
     b.onClick = std::move(click);
     row.push_back({&b, value});
   };
@@ -115,12 +115,12 @@ void SettingsScreensView::Build(gui::Root& root) {
       if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickControls(m);
     };
   };
-  choice(caps_, "cap30", "30", CapValue(FrameCap::Fps30), 450, 248, cap(FrameCap::Fps30));
-  choice(caps_, "cap60", "60", CapValue(FrameCap::Fps60), 577, 248, cap(FrameCap::Fps60));
-  choice(caps_, "capDisplay", "VSync", CapValue(FrameCap::Display), 704, 248, cap(FrameCap::Display));
-  choice(styles_, "styleAuto", "Auto", StyleValue(MoveStyle::Auto), 450, 400, style(MoveStyle::Auto));
-  choice(styles_, "styleStick", "Stick", StyleValue(MoveStyle::Stick), 577, 400, style(MoveStyle::Stick));
-  choice(styles_, "styleArrows", "Arrows", StyleValue(MoveStyle::Arrows), 704, 400, style(MoveStyle::Arrows));
+  choice(caps_, "cap30", "30", CapValue(FrameCap::Fps30), 430, 248, cap(FrameCap::Fps30));
+  choice(caps_, "cap60", "60", CapValue(FrameCap::Fps60), 572, 248, cap(FrameCap::Fps60));
+  choice(caps_, "capDisplay", "VSync", CapValue(FrameCap::Display), 714, 248, cap(FrameCap::Display));
+  choice(styles_, "styleAuto", "Auto", StyleValue(MoveStyle::Auto), 430, 400, style(MoveStyle::Auto));
+  choice(styles_, "styleStick", "Stick", StyleValue(MoveStyle::Stick), 572, 400, style(MoveStyle::Stick));
+  choice(styles_, "styleArrows", "Arrows", StyleValue(MoveStyle::Arrows), 714, 400, style(MoveStyle::Arrows));
 
   auto close = [] {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickClose();
