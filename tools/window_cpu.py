@@ -6,13 +6,15 @@ Prints, for the program given (build/release/ragbrawl by default):
   cpu_hidden_pct     the same while the window is unmapped (hidden, as when minimised)
   close_to_exit_ms   from the window manager's close request (WM_DELETE_WINDOW) to the exit
 
-Usage: tools/window_cpu.py [--program PATH] [--seconds S] [-- GAME ARGS...]
-The game runs with --offline --silent and a scratch data folder; extra arguments go to it.
+Usage: tools/window_cpu.py [--program PATH] [--seconds S] [--set KEY=INT ...] [-- GAME ARGS...]
+The game runs with --offline --silent and a scratch data folder whose profile holds the
+--set values (e.g. FrameCap=30); extra arguments go to the game.
 Needs Xvfb and xdotool (Debian packages xvfb, xdotool).
 """
 import argparse
 import ctypes
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -95,11 +97,20 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--program", default=os.path.join(ROOT, "build", "release", "ragbrawl"))
     ap.add_argument("--seconds", type=float, default=10)
+    ap.add_argument("--set", action="append", default=[], metavar="KEY=INT")
     ap.add_argument("game_args", nargs="*")
     a = ap.parse_args()
     xvfb, display = start_xvfb()
     try:
         with tempfile.TemporaryDirectory() as data:
+            if a.set:
+                db = sqlite3.connect(os.path.join(data, "profile.db"))
+                db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)")
+                for kv in a.set:
+                    key, value = kv.split("=", 1)
+                    db.execute("INSERT INTO prefs VALUES (?, 'int', ?)", (key, int(value)))
+                db.commit()
+                db.close()
             env = dict(os.environ, DISPLAY=display, SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
             game = subprocess.Popen([a.program, "--offline", "--silent", "--data-dir", data] + a.game_args, env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
