@@ -107,6 +107,8 @@ void PauseUI::ClickSettings() {
 }
 
 void PauseUI::ClickQuit() {
+  const UIController* ui = UIController::gInstance();
+  if (!ui || !ui->menuUI) return;  // no menu to go back to
   if (!App::CanClick(&quitButton_, 0.1f)) return;
   HHide();
   log::Info("Pause: quit to the menu");

@@ -63,7 +63,8 @@ void SettingsScreensView::Build(gui::Root& root) {
   Need<Button>(file, *pause_, "settings", Layout::At(0.5f, 0, {340, 80}, {0, 256}), "Settings").onClick = [] {
     if (PauseUI* p = PauseUI::gInstance()) p->ClickSettings();
   };
-  Need<Button>(file, *pause_, "quit", Layout::At(0.5f, 1, {320, 60}, {0, -24}), "Quit to menu", ButtonKind::Quiet).onClick = [] {
+  quit_ = &Need<Button>(file, *pause_, "quit", Layout::At(0.5f, 1, {320, 60}, {0, -24}), "Quit to menu", ButtonKind::Quiet);
+  quit_->onClick = [] {
     if (PauseUI* p = PauseUI::gInstance()) p->ClickQuit();
   };
   pause_->onBack = [] {
@@ -153,6 +154,11 @@ gui::Popup& SettingsScreensView::pause() {
 
 void SettingsScreensView::Refresh() {
   const PauseUI* p = PauseUI::gInstance();
+  if (p && p->IsShow) {
+    // A scene with no menu to go back to (a tool's, a test's) keeps the button, faded.
+    const UIController* ui = UIController::gInstance();
+    quit_->enabled = ui && ui->menuUI;
+  }
   ScreenHost::Sync(*pause_, p && p->IsShow);
 
   const SettingsUI* ui = SettingsUI::gInstance();

@@ -79,6 +79,11 @@ struct Shell : matchtest::MatchScene {
     if (!w) ADD_FAILURE() << p.name << " has no " << name;
     return *w;
   }
+  // The game scene, with a plain menu screen to go back to (the menu is another screen group's).
+  void Open(int level = 1) {
+    MatchScene::Open(level);
+    if (!Machine().menuUI) Machine().menuUI = &world->CreateObject("Menu").AddComponent<GameUI>();
+  }
   SettingsScreensView& View() { return *world->FindObjectOfType<SettingsScreensView>(); }
   UIController& Machine() { return *UIController::gInstance(); }
   SettingsUI& Settings() { return *SettingsUI::gInstance(); }
