@@ -43,6 +43,9 @@ Application::~Application() {
 bool Application::Init() {
   // Ours, not SDL's: SDL would turn them into a quit event that headless runs never read.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Sharp on high-DPI screens: the frame has the display's pixels (the window is made with
+  // SDL_WINDOW_ALLOW_HIGHDPI; pointer positions are turned into those pixels).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   RenderConfig rc;
