@@ -8,7 +8,6 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "progression/UserData.h"
 #include "ui/InGameUI.h"
 #include "ui/LayoutParts.h"
 #include "ui/MatchScreens.h"
@@ -173,7 +172,7 @@ void SettingsScreensView::Refresh() {
                                                 SoundAndMusicController::kDefaultSoundVolume),
                        false);
     }
-    for (const Setting& t : toggles_) t.toggle->Set(UserData::Is(t.key), false);
+    for (const Setting& t : toggles_) t.toggle->Set(SettingsUI::IsOn(t.key), false);
     const int cap = CapValue(playersettings::StoredFrameCap());
     for (const Choice& c : caps_) ShowChoice(*c.button, c.value == cap);
     const int style = StyleValue(GameControls::preferredMoveStyle);

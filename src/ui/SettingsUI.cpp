@@ -58,9 +58,15 @@ const void* SettingsUI::Guard(std::string_view control) {
   return &it->second;
 }
 
+bool SettingsUI::IsOn(std::string_view key) {
+  WindowControl* w = Services::Get().window;
+  if (w && key == playersettings::kFullscreen) return w->IsFullscreen();
+  return UserData::Is(key);
+}
+
 void SettingsUI::ClickToggle(std::string_view key) {
   if (!App::CanClick(Guard(key), 0.1f)) return;
-  UserData::Set(key, UserData::Is(key) ? 0 : 1);
+  UserData::Set(key, IsOn(key) ? 0 : 1);
 }
 
 void SettingsUI::ClickFrameCap(playersettings::FrameCap cap) {

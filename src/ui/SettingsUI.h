@@ -30,6 +30,9 @@ class SettingsUI : public PopupUI<SettingsUI> {
   void SetSoundLevel(float sliderValue);
   // An on/off setting's toggle pressed: past the click guard, the setting flips and is stored.
   void ClickToggle(std::string_view key);
+  // What a toggle shows: the setting, except full screen, which is what the window is (a run
+  // started with --fullscreen is full screen whatever the setting says).
+  static bool IsOn(std::string_view key);
   void ClickFrameCap(playersettings::FrameCap cap);
   void ClickControls(GameControls::MoveStyle style);
   // Done, or Escape / the pad's B: past the click guard, the pop-up closes.

@@ -61,6 +61,12 @@ TEST_F(SettingsScreen, EveryControlStoresItsSettingAndAppliesItAtOnce) {
   Frame();
   EXPECT_FALSE(UserData::Is("Fullscreen")) << "the setting follows the window";
   EXPECT_FALSE(Part<gui::Toggle>(card, "pref:Fullscreen").on());
+  window.full = true;  // a run started with --fullscreen: the toggle shows the window
+  Frame();
+  EXPECT_TRUE(Part<gui::Toggle>(card, "pref:Fullscreen").on());
+  Frame(8);
+  Tap(Part(card, "pref:Fullscreen").rect().Center());
+  EXPECT_FALSE(window.full) << "and turns it off";
 
   // The frame cap and the on-screen controls, each a row of choices.
   struct Cap {
