@@ -74,6 +74,7 @@ void CameraShakeController::OnPhysicsStep() {
 void CameraAnchor::OnStart() {
   body_ = GetComponent<Rigidbody>();
   rest = transform().position();
+  started_ = true;
 }
 
 void CameraAnchor::OnPhysicsStep() {
@@ -89,7 +90,6 @@ Camera& BuildShakingCamera(World& w, const Vec3& position, float baseSize) {
   cam.SetLayer(gamelayers::kCamera);
   auto& camera = cam.AddComponent<Camera>();
   camera.orthographicSize = baseSize;
-  cam.AddComponent<KeepWidthCamera>().baseSize = baseSize;
   auto& body = cam.AddComponent<Rigidbody>();
   body.mass = 1;
   body.useGravity = false;
@@ -98,6 +98,10 @@ Camera& BuildShakingCamera(World& w, const Vec3& position, float baseSize) {
   body.constraints = kFreezePositionX;
   // Sprung to its rest place: a kick swings it out a little and it settles in ~0.5 s.
   cam.AddComponent<CameraAnchor>();
+  auto& fit = cam.AddComponent<FitArenaCamera>();
+  fit.arena.center = {position.z, position.y};
+  fit.arena.halfSize = {baseSize * 16.0f / 9.0f, baseSize};
+  fit.Refit(true);
   cam.AddComponent<CameraShakeController>().rig = &body;
   cam.AddComponent<CameraFollowPlayer>();
   return camera;

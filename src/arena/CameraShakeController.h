@@ -40,6 +40,8 @@ class CameraAnchor : public Component {
   float spring = 150;  // 1/s^2: pull per unit of distance
   float damper = 12;   // 1/s
   Vec3 rest;
+  // True once `rest` has been taken from where the body first ran.
+  bool started() const { return started_; }
 
  protected:
   void OnStart() override;
@@ -47,10 +49,12 @@ class CameraAnchor : public Component {
 
  private:
   Rigidbody* body_ = nullptr;
+  bool started_ = false;
 };
 
 // Builds the match camera: an orthographic camera on a shake body held by its anchor,
-// keeping its width on any screen shape. `position` is the camera's rest place.
+// showing the rectangle it sees from `position` on a 16:9 screen (half height `baseSize`)
+// whole on any screen shape (FitArenaCamera).
 class Camera;
 Camera& BuildShakingCamera(World& world, const Vec3& position, float baseSize);
 

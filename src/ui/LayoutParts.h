@@ -1,11 +1,9 @@
-// Taking a screen's widgets out of its layout file (content/ui/*.json) so that a damaged file
-// never leaves the player stuck: a pop-up the file lacks, or one of the wrong kind, is made
-// plain; a widget the screen needs and the file lacks is made plain where the screen says.
-// Each stand-in is logged with the file and the name.
+// What a screen view takes from its layout file: a named pop-up and the named widgets in it.
+// Whatever the file lacks (or has of the wrong kind) is made plain, with one log line, so a
+// damaged layout file never leaves the player without a button the game needs.
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -15,13 +13,13 @@
 #include "engine/ui/LayoutLoader.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
 namespace rb::layoutparts {
 
-// The pop-up `name` of `file`, added to `into`; a plain one with a `card`-sized card when the
-// file has none (or has something else under that name).
+// The pop-up of that name from the file, added to `into`; a plain one when the file has none.
 inline gui::Popup& TakePopup(gui::LayoutFile& file, gui::Widget& into, const char* name, Vec2 card) {
   std::unique_ptr<gui::Widget> w = file.Take(name);
   if (w && !dynamic_cast<gui::Popup*>(w.get())) {
@@ -37,18 +35,19 @@ constexpr const char* KindName() {
   if constexpr (std::is_same_v<T, gui::Button>) return "button";
   else if constexpr (std::is_same_v<T, gui::Counter>) return "counter";
   else if constexpr (std::is_same_v<T, gui::ProgressBar>) return "progress bar";
+  else if constexpr (std::is_same_v<T, gui::ScrollView>) return "scroll list";
   else if constexpr (std::is_same_v<T, gui::Slider>) return "slider";
   else if constexpr (std::is_same_v<T, gui::Toggle>) return "toggle";
-  else return "label";
+  else if constexpr (std::is_same_v<T, gui::Label>) return "label";
+  else return "widget";
 }
 
-// The widget `name` of kind T in the pop-up, or a plain one made with `args` and put at `where`
-// in its card.
+// The widget of that name and kind in the pop-up's card, or a plain one put at `where`.
 template <typename T, typename... A>
-T& Need(const gui::LayoutFile& file, gui::Popup& p, std::string_view name, gui::Layout where, A&&... args) {
+T& Need(gui::Popup& p, const char* source, const char* name, gui::Layout where, A&&... args) {
   if (T* w = p.FindAs<T>(name)) return *w;
-  log::Warn("ui: {}: {} has no {} \"{}\"; a plain one is used", file.source(), p.name, KindName<T>(), name);
-  T& w = p.card().Add<T>(std::string(name), std::forward<A>(args)...);
+  log::Warn("ui: {}: {} has no {} \"{}\"; a plain one is used", source, p.name, KindName<T>(), name);
+  T& w = p.card().Add<T>(name, std::forward<A>(args)...);
   w.layout = where;
   return w;
 }

@@ -56,13 +56,13 @@ void SettingsScreensView::Build(gui::Root& root) {
 
   // The pause card first: the settings opened from it go over it.
   pause_ = &layoutparts::TakePopup(file, top, "pause", {520, 460});
-  Need<Button>(file, *pause_, "resume", Layout::At(0.5f, 0, {340, 100}, {0, 132}), "RESUME", ButtonKind::Primary).onClick = [] {
+  Need<Button>(*pause_, kLayouts, "resume", Layout::At(0.5f, 0, {340, 100}, {0, 132}), "RESUME", ButtonKind::Primary).onClick = [] {
     if (PauseUI* p = PauseUI::gInstance()) p->ClickResume();
   };
-  Need<Button>(file, *pause_, "settings", Layout::At(0.5f, 0, {340, 80}, {0, 256}), "Settings").onClick = [] {
+  Need<Button>(*pause_, kLayouts, "settings", Layout::At(0.5f, 0, {340, 80}, {0, 256}), "Settings").onClick = [] {
     if (PauseUI* p = PauseUI::gInstance()) p->ClickSettings();
   };
-  quit_ = &Need<Button>(file, *pause_, "quit", Layout::At(0.5f, 1, {320, 60}, {0, -24}), "Quit to menu", ButtonKind::Quiet);
+  quit_ = &Need<Button>(*pause_, kLayouts, "quit", Layout::At(0.5f, 1, {320, 60}, {0, -24}), "Quit to menu", ButtonKind::Quiet);
   quit_->onClick = [] {
     if (PauseUI* p = PauseUI::gInstance()) p->ClickQuit();
   };
@@ -73,8 +73,8 @@ void SettingsScreensView::Build(gui::Root& root) {
 
   settings_ = &layoutparts::TakePopup(file, top, "settings", {880, 600});
   gui::Popup& s = *settings_;
-  music_ = &Need<gui::Slider>(file, s, "music", Layout::At(0, 0, {200, 56}, {186, 112}), 0.0f, 1.0f, 1.0f);
-  sound_ = &Need<gui::Slider>(file, s, "sound", Layout::At(0, 0, {200, 56}, {186, 188}), 0.0f, 1.0f, 1.0f);
+  music_ = &Need<gui::Slider>(s, kLayouts, "music", Layout::At(0, 0, {200, 56}, {186, 112}), 0.0f, 1.0f, 1.0f);
+  sound_ = &Need<gui::Slider>(s, kLayouts, "sound", Layout::At(0, 0, {200, 56}, {186, 188}), 0.0f, 1.0f, 1.0f);
   music_->onChanged = [](float v) {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->SetMusicLevel(v);
   };
@@ -88,7 +88,9 @@ void SettingsScreensView::Build(gui::Root& root) {
       {playersettings::kShowDamage, Layout::At(0, 0, {90, 48}, {306, 344})},
       {playersettings::kMenuVisual, Layout::At(0, 0, {90, 48}, {306, 420})},
       {playersettings::kFullscreen, Layout::At(0, 0, {90, 48}, {760, 116})}};
-  for (const auto& [key, where] : known) Need<gui::Toggle>(file, s, std::string(kPrefPrefix) + std::string(key), where);
+  for (const auto& [key, where] : known) {
+    Need<gui::Toggle>(s, kLayouts, (std::string(kPrefPrefix) + std::string(key)).c_str(), where);
+  }
   std::vector<gui::Toggle*> found;
   FindSettingToggles(s, found);
   for (gui::Toggle* t : found) {
@@ -101,7 +103,7 @@ void SettingsScreensView::Build(gui::Root& root) {
 
   auto choice = [&](std::vector<Choice>& row, const char* name, const char* text, int value, float x, float y,
                     std::function<void()> click) {
-    Button& b = Need<Button>(file, s, name, Layout::At(0, 0, {136, 60}, {x, y}), text);
+    Button& b = Need<Button>(s, kLayouts, name, Layout::At(0, 0, {136, 60}, {x, y}), text);
     b.onClick = std::move(click);
     row.push_back({&b, value});
   };
@@ -125,7 +127,7 @@ void SettingsScreensView::Build(gui::Root& root) {
   auto close = [] {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickClose();
   };
-  Need<Button>(file, s, "done", Layout::At(0.5f, 1, {280, 84}, {0, -28}), "DONE", ButtonKind::Primary).onClick = close;
+  Need<Button>(s, kLayouts, "done", Layout::At(0.5f, 1, {280, 84}, {0, -28}), "DONE", ButtonKind::Primary).onClick = close;
   s.onBack = close;
   s.onMaskClick = [] {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickMask();
