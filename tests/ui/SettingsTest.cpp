@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "fight/GameSettings.h"
+#include "match/MenuVisualEffectController.h"
 #include "progression/UserData.h"
 #include "ui/GameControls.h"
 #include "ui/PlayerSettings.h"
@@ -56,6 +57,11 @@ TEST_F(SettingsScreen, EveryControlStoresItsSettingAndAppliesItAtOnce) {
     Frame(8);  // past the click guard
   }
   EXPECT_FALSE(settings::IsOn("ShowDamage")) << "the fight reads it as it is now";
+  MenuVisualEffectController* fight = MenuVisualEffectController::gInstance();
+  EXPECT_FALSE(fight->IsRunning()) << "switched off: the fight behind the menu stops";
+  Tap(Part(card, "pref:MenuVisual").rect().Center());
+  EXPECT_TRUE(fight->IsRunning()) << "and comes back at once, under the settings";
+  Frame(8);
   EXPECT_TRUE(window.full) << "the window went full screen";
   window.SetFullscreen(false);  // Alt+Enter or F11
   Frame();
