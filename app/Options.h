@@ -36,6 +36,7 @@ struct Options {
   bool tutorial = false;  // --tutorial: open the tutorial on any profile (headless: the autopilot plays it)
   std::string screen;  // --screen: one screen opened on the profile's data, for pictures
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
+  bool controlsGiven = false;     // else the profile's setting
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones
   std::string probe;          // "locomotion"

@@ -17,6 +17,7 @@
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
+#include "ui/PauseUI.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
 
@@ -79,7 +80,8 @@ void Autopilot::Think(CharacterInformation* me, const std::vector<CharacterInfor
                       float dt) {
   // Taps from the last frame end now.
   EndTaps();
-  if (!me || !me->isAlive || !canControl) {
+  // Paused, the autopilot takes its fingers off the controls, like a player.
+  if (!me || !me->isAlive || !canControl || PauseUI::GamePaused()) {
     Release();
     return;
   }
