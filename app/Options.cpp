@@ -226,7 +226,7 @@ const std::vector<std::string>& ScreenNames() {
   // Every screen of the game by the name pictures of it go by; each screen group opens its own.
   static const std::vector<std::string> names = {"loading", "menu",    "daily-reward", "missions", "online-bonus",
                                                  "settings", "pause",  "shop",         "upgrade",  "talents",
-                                                 "end-win",  "end-lose"};
+                                                 "end-win",  "end-lose", "versus",       "controls"};
   return names;
 }
 
@@ -269,15 +269,14 @@ Options:
   --screen NAME        open one screen on the profile's data, for pictures (headless: 60
                        frames unless --frames says otherwise): loading, menu, daily-reward,
                        missions, online-bonus, settings, pause, shop, upgrade, talents,
-                       end-win, end-lose
+                       end-win, end-lose, versus (the join screen), controls
   --controls STYLE     running on screen for this run: stick, arrows or auto (default: the
                        settings' choice, at first the stick on a touch screen, else arrows)
   --sim-matches N      play N matches headless with the autopilot and report them
   --versus N           play a local versus of N fighters (2 to 4) headless, an autopilot
                        in every seat, and report its rounds (with --report; --seed)
   --rounds R           the versus's round wins that take the match, 1 to 50 (default 5)
-  --versus-join        open the game on the versus's join screen (until the menu has its
-                       Versus button)
+  --versus-join        open the game on the versus's join screen (the menu's VERSUS button)
   --level L            the level to play, 1 to 500 (default: the profile's)
   --report FILE        where --sim-matches, --versus and --tutorial write their JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)

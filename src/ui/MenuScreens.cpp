@@ -113,6 +113,14 @@ void MenuScreensView::BuildMenu(gui::Widget& top, gui::LayoutFile& file) {
     if (MenuUI* m = MenuUI::gInstance()) m->ClickPlay();
   };
   play.tweens.push_back(gui::WidgetTween::Position({80, 0}, {0, 0}, 0.26f, gui::kShowGroup));
+  // Two to four people on this screen: the versus's join screen.
+  Layout versusAt = Layout::At(1, 1, {300, 76}, {0, -140});
+  versusAt.safeArea = true;
+  Button& versus = Need<Button>(*menu_, kLayouts, "versus", versusAt, "VERSUS");
+  versus.onClick = [] {
+    if (MenuUI* m = MenuUI::gInstance()) m->ClickVersus();
+  };
+  versus.tweens.push_back(gui::WidgetTween::Position({80, 0}, {0, 0}, 0.26f, gui::kShowGroup));
 
   // The counters, top right: coins in the corner, experience beside them.
   coins_ = &menu_->Add<CoinCounter>("coins", CoinCounter::Kind::Coin);

@@ -4,6 +4,7 @@
 #include "meta/missions/MissionManager.h"
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
+#include "ui/App.h"
 #include "ui/MetaScreens.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
@@ -89,6 +90,17 @@ void MenuUI::ClickSettings() {
   if (!App::CanClick(&settingsButton_, 0.1f)) return;
   UIController* ui = UIController::gInstance();
   if (!ui || !ui->ShowPopup(GameUIState::Setting)) log::Warn("Menu: there is no settings pop-up in this build");
+}
+
+void MenuUI::ClickVersus() {
+  if (!App::CanClick(&versusButton_, 0.5f)) return;
+  UIController* ui = UIController::gInstance();
+  if (!ui || !ui->versusUI) {
+    log::Warn("Menu: there is no versus in this build; the menu stays");
+    return;
+  }
+  log::Info("Menu: Versus");
+  ui->SwitchState(GameUIState::Versus);
 }
 
 void MenuUI::ClickOnlineBonus() {

@@ -1,5 +1,5 @@
 // The main menu as logic: the level label, the talent and mission badges, and what each
-// button does (Play, Shop, Upgrade, Talents, Missions, Settings, the online bonus). Showing
+// button does (Play, Versus, Shop, Upgrade, Talents, Missions, Settings, the online bonus). Showing
 // the menu starts the fight behind it and the menu theme; hiding it for another full
 // screen stops the fight (a pop-up over the menu leaves it running, quieter).
 //
@@ -45,6 +45,8 @@ class MenuUI : public GameUI {
   void ClickMissions();
   void ClickSettings();
   void ClickOnlineBonus();
+  // The local versus's join screen (0.5 s, as Play).
+  void ClickVersus();
   // How many matches Play has started (the autopilot and the tests read it).
   int playCount() const { return plays_; }
 
@@ -58,7 +60,7 @@ class MenuUI : public GameUI {
   EventSubscription<> levelChanged_, talentChanged_;
   int plays_ = 0;
   char playButton_ = 0, shopButton_ = 0, upgradeButton_ = 0, talentsButton_ = 0, missionsButton_ = 0,
-       settingsButton_ = 0, bonusButton_ = 0;
+       settingsButton_ = 0, bonusButton_ = 0, versusButton_ = 0;
 };
 
 }  // namespace rb

@@ -8,6 +8,7 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/App.h"
 #include "ui/InGameUI.h"
 #include "ui/LayoutParts.h"
 #include "ui/MatchScreens.h"
@@ -44,6 +45,8 @@ void ShowChoice(Button& b, bool chosen) {
   b.kind = ButtonKind::Custom;
   b.color = chosen ? gui::Tint(gui::CurrentTheme().secondary, 0.25f) : gui::CurrentTheme().cardInset;
 }
+
+char kControlsButton = 0;  // the Controls button's click guard
 
 int CapValue(FrameCap c) { return static_cast<int>(c); }
 int StyleValue(MoveStyle s) { return static_cast<int>(s); }
@@ -128,6 +131,10 @@ void SettingsScreensView::Build(gui::Root& root) {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickClose();
   };
   Need<Button>(s, kLayouts, "done", Layout::At(0.5f, 1, {280, 84}, {0, -28}), "DONE", ButtonKind::Primary).onClick = close;
+  // Each player's keys and pad buttons, on a page of their own over the settings.
+  Need<Button>(s, kLayouts, "controls", Layout::At(0, 1, {220, 84}, {36, -28}), "Controls").onClick = [] {
+    if (App::CanClick(&kControlsButton, 0.1f)) screens::OpenControlsScreen();
+  };
   s.onBack = close;
   s.onMaskClick = [] {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickMask();

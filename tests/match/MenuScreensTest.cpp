@@ -19,10 +19,14 @@
 #include "progression/GameManager.h"
 #include "progression/UserData.h"
 #include "ui/CoinCounter.h"
+#include "ui/ControlsScreen.h"
 #include "ui/MenuScreens.h"
 #include "ui/MenuUI.h"
 #include "ui/MetaScreens.h"
+#include "ui/SettingsScreens.h"
+#include "ui/SettingsUI.h"
 #include "ui/UIController.h"
+#include "ui/VersusUI.h"
 
 using namespace rb;
 
@@ -243,3 +247,28 @@ TEST_F(MenuScreens, PopupsOverTheMenuLeaveItAndItsFightUnderTheirMask) {
 }
 
 }  // namespace
+
+TEST_F(MenuScreens, VersusOpensTheJoinScreenAndTheSettingsLeadToTheControlsPage) {
+  ToMenu();
+  Tap(ButtonOf(View().menu(), "versus"));
+  EXPECT_EQ(State(), GameUIState::Versus);
+  ASSERT_NE(VersusUI::gInstance(), nullptr);
+  EXPECT_TRUE(VersusUI::gInstance()->IsShow);
+  EXPECT_EQ(VersusUI::gInstance()->phase, VersusUI::Phase::Join);
+  Frame(30);
+  VersusUI::gInstance()->ClickBack();
+  EXPECT_EQ(State(), GameUIState::Menu);
+  EXPECT_EQ(Match().mainPlayer(), nullptr) << "no match was started on the way";
+
+  Frame(30);
+  Tap(ButtonOf(View().menu(), "settings"));
+  ASSERT_EQ(State(), GameUIState::Setting);
+  Frame(30);
+  gui::Popup& settings = world->FindObjectOfType<SettingsScreensView>()->settings();
+  Tap(ButtonOf(settings, "controls"));
+  ASSERT_TRUE(ControlsUI::gInstance()->IsShow);
+  Frame(30);
+  ControlsUI::gInstance()->ClickBack();
+  EXPECT_EQ(State(), GameUIState::Setting) << "back from the controls page on the settings";
+  EXPECT_TRUE(SettingsUI::gInstance()->IsShow);
+}
