@@ -53,6 +53,8 @@ bool PopupTookOver() {
 
 void VersusUI::SShow() {
   if (IsShow) return;
+  // The press that opened the screen (the menu's Enter, a pop-up's A) is nobody's join.
+  shownAtFrame_ = world().time().frameCount();
   if (suspended_) {  // back from a pop-up: the versus as it was
     suspended_ = false;
     GameUI::SShow();
@@ -184,6 +186,7 @@ void VersusUI::OnFrame() {
 }
 
 void VersusUI::ReadJoinDevices(Input& in) {
+  if (world().time().frameCount() == shownAtFrame_) return;
   for (Key k : in.KeyPresses()) {
     if (k == Key::Space) JoinWith(SeatKind::KeyboardLeft);
     else if (k == Key::Enter) JoinWith(SeatKind::KeyboardRight);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ class VersusUI : public GameUI {
   bindings::BindingProfile profile_;
   std::array<int, versus::kSeats> quietFrames_{};  // frames a new player's controls are not read
   bool suspended_ = false;  // hidden by a pop-up, to come back as it was
+  uint64_t shownAtFrame_ = UINT64_MAX;  // the frame the screen came up in: its presses are not read
   uint64_t padAdded_ = 0, padRemoved_ = 0;
   Input* padEvents_ = nullptr;
 };

@@ -250,15 +250,26 @@ TEST_F(MenuScreens, PopupsOverTheMenuLeaveItAndItsFightUnderTheirMask) {
 
 TEST_F(MenuScreens, VersusOpensTheJoinScreenAndTheSettingsLeadToTheControlsPage) {
   ToMenu();
-  Tap(ButtonOf(View().menu(), "versus"));
-  EXPECT_EQ(State(), GameUIState::Versus);
-  ASSERT_NE(VersusUI::gInstance(), nullptr);
-  EXPECT_TRUE(VersusUI::gInstance()->IsShow);
-  EXPECT_EQ(VersusUI::gInstance()->phase, VersusUI::Phase::Join);
+  // By the keys: VERSUS sits above Play, which has the focus. The Enter that opens the join
+  // screen is also the right half's join key, and seats nobody.
+  Key(Key::Down);  // after the tap on the gift, a first key only shows the focus
+  Key(Key::Up);
+  Key(Key::Enter);
+  ASSERT_EQ(State(), GameUIState::Versus);
+  VersusUI* versus = VersusUI::gInstance();
+  EXPECT_TRUE(versus->IsShow);
+  EXPECT_EQ(versus->phase, VersusUI::Phase::Join);
   Frame(30);
-  VersusUI::gInstance()->ClickBack();
+  EXPECT_EQ(versus->roster.SeatOf(versus::SeatKind::KeyboardRight), -1);
+  Key(Key::Enter);
+  EXPECT_NE(versus->roster.SeatOf(versus::SeatKind::KeyboardRight), -1) << "the next Enter joins";
+  versus->ClickBack();
   EXPECT_EQ(State(), GameUIState::Menu);
   EXPECT_EQ(Match().mainPlayer(), nullptr) << "no match was started on the way";
+  Frame(40);
+  Tap(ButtonOf(View().menu(), "versus"));
+  EXPECT_EQ(State(), GameUIState::Versus) << "and by a tap";
+  versus->ClickBack();
 
   Frame(30);
   Tap(ButtonOf(View().menu(), "settings"));

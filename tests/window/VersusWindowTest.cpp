@@ -1,5 +1,5 @@
-// Two people at one keyboard, in a real window: the join screen, Space and Enter seating the
-// keyboard's two halves, each half's attack key making its player ready, a round fought
+// Two people at one keyboard, in a real window: from a start through the menu's VERSUS button
+// to the join screen, Space and Enter seating the keyboard's two halves, each half's attack key making its player ready, a round fought
 // with the keys held and tapped until someone falls, and the scoreboard after it.
 // Screenshots of every step are kept in the test's output folder.
 #include <gtest/gtest.h>
@@ -30,9 +30,24 @@ bool WaitForLog(Game& game, const std::string& text, std::chrono::seconds most) 
 TEST(VersusWindow, TwoKeyboardPlayersJoinFightARoundAndSeeTheScoreboard) {
   Screen screen(1600, 1000);
   if (!screen.Ready()) GTEST_SKIP() << "no virtual screen: " << screen.Why();
-  Game game(screen, {"--versus-join", "--size", "1280x720"});
+  Game game(screen, {"--size", "1280x720"});
   ASSERT_TRUE(game.WaitForWindow()) << "no window; see " << game.LogFile();
+  // A fresh profile: the tutorial (Escape skips it), the day's gift (Enter takes it), the menu.
+  ASSERT_TRUE(game.WaitForLog("currentState: InGame")) << "no tutorial; see " << game.LogFile();
+  Game::Wait(1000ms);
+  game.Key("Escape");
+  ASSERT_TRUE(game.WaitForLog("currentState: DailyReward")) << "see " << game.LogFile();
+  Game::Wait(800ms);
+  game.Key("Return");
+  ASSERT_TRUE(game.WaitForLog("currentState: Menu")) << "see " << game.LogFile();
+  // Play has the focus; VERSUS sits above it.
+  Game::Wait(800ms);
+  game.Key("Up");
+  game.Key("Return");
+  ASSERT_TRUE(game.WaitForLog("Menu: Versus")) << "see " << game.LogFile();
+  ASSERT_TRUE(game.WaitForLog("currentState: Versus")) << "see " << game.LogFile();
   Game::Wait(1500ms);
+  EXPECT_EQ(game.Log().find(" joins ("), std::string::npos) << "the Enter that chose VERSUS seats nobody";
   const Image empty = game.Screenshot("join-empty");
   ASSERT_FALSE(empty.Empty());
 
