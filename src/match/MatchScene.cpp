@@ -98,7 +98,10 @@ void Build(World& w) {
   // Play and the fight behind the menu.
   if (MenuUI* menu = ui.GetComponent<MenuUI>()) menuflow::Wire(*menu);
   // What the pause card may pause, and where Quit goes.
-  if (PauseUI* pause = ui.GetComponent<PauseUI>()) pauseflow::Wire(*pause);
+  if (PauseUI* pause = ui.GetComponent<PauseUI>()) {
+    pauseflow::Wire(*pause);
+    versus::WirePause(*pause, versusMatch);  // over the quick mode's hooks
+  }
   // Where the game's own advertisements lead.
   adverttargets::Wire();
 }

@@ -8,6 +8,7 @@
 #include "ui/SettingsUI.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
+#include "ui/VersusUI.h"
 
 namespace rb {
 
@@ -59,6 +60,11 @@ void PauseUI::OnDestroyed() {
 bool PauseUI::InMatchScreens() const {
   const UIController* ui = UIController::gInstance();
   const GameUIState s = ui ? ui->GetCurrentState() : GameUIState::None;
+  if (s == GameUIState::Versus) {
+    // A versus pauses while a round is fought, not on its join, scoreboard or results screens.
+    const VersusUI* v = VersusUI::gInstance();
+    return v && v->IsShow && v->phase == VersusUI::Phase::Round;
+  }
   return s == GameUIState::InGame || s == GameUIState::PreGame || s == GameUIState::Revival;
 }
 

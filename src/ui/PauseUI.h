@@ -6,7 +6,8 @@
 // nor the autopilot press anything. The card offers Resume, Settings and Quit to menu.
 //
 // A match pauses while it is fought, at its weapon choice and at the revival offer, never
-// during the loading, the menu, the match's end or the end screen. The pause card takes no
+// during the loading, the menu, the match's end or the end screen; a versus while a round
+// is fought (Quit to menu ends the versus). The pause card takes no
 // state of the screen machine: the settings opened from it take Setting and give the
 // match's state back on closing.
 #pragma once

@@ -1,8 +1,9 @@
 // A versus on the real game scene: its fighters come from one template on their seats'
 // layers, colours and strengths; rounds go to the last standing (a fighter leaving the
 // arena is out, two falling together draw), show the scoreboard, move to the next arena
-// and end at the results with Rematch and Menu; a missing pad holds the round; and the
-// single player's profile is left as it was.
+// and end at the results with Rematch and Menu; a missing pad holds the round, Escape
+// pauses it (Quit to menu ends the versus); and the single player's profile is left as it
+// was.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -20,6 +21,7 @@
 #include "stickman/CharacterParameter.h"
 #include "stickman/CharacterRenderer.h"
 #include "stickman/PlayerInput.h"
+#include "ui/PauseUI.h"
 #include "support/ScratchFiles.h"
 
 namespace rb {
@@ -259,6 +261,37 @@ TEST_F(Versus, APopUpWithAStateOfItsOwnLeavesTheVersusAsItWas) {
   Frame(10);
   EXPECT_TRUE(F(0)->GetComponent<PlayerInput>()->rightDown()) << "player 1's keys still theirs";
   input.InjectKey(Key::D, false);
+}
+
+TEST_F(Versus, EscapeInARoundPausesItAndQuitToMenuEndsTheVersus) {
+  OpenJoin();
+  Ui().JoinWith(SeatKind::KeyboardLeft);
+  Ui().JoinWith(SeatKind::KeyboardRight);
+  PauseUI& pause = *PauseUI::gInstance();
+  EXPECT_FALSE(pause.Pause()) << "the join screen has nothing to pause";
+  StartAndFight();
+  input.InjectKey(Key::Escape, true);
+  Frame();
+  input.InjectKey(Key::Escape, false);
+  Frame();
+  ASSERT_TRUE(pause.IsShow) << "Escape pauses the round";
+  const double held = world->time().time();
+  Frame(60);
+  EXPECT_EQ(world->time().time(), held) << "the round stands still";
+  pause.ClickResume();
+  Frame(5);
+  EXPECT_FALSE(pause.IsShow);
+  EXPECT_GT(world->time().time(), held);
+  EXPECT_TRUE(Vs().Fighting());
+
+  ASSERT_TRUE(pause.Pause());
+  Frame(30);
+  pause.ClickQuit();
+  Frame(2);
+  EXPECT_EQ(UIController::gInstance()->GetCurrentState(), GameUIState::Menu);
+  EXPECT_FALSE(Vs().Running());
+  EXPECT_EQ(Ui().roster.Fighters(), 0) << "the seats are emptied";
+  EXPECT_EQ(world->time().timeScale(), 1.0f);
 }
 
 // Every row of the profile, key to kind and value.
