@@ -15,10 +15,13 @@
 #include "Options.h"
 #include "arena/MapPreview.h"
 #include "core/Log.h"
+#include "core/LogHistory.h"
 #include "core/Random.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Browser.h"
+#include "engine/runtime/DevOverlay.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/MatchScene.h"
@@ -46,6 +49,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  log::History::Program().Attach();  // the on-screen log shows the start-up too
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto opt = ragbrawl::ParseOptions(args, error);
@@ -138,6 +142,15 @@ int main(int argc, char** argv) {
   Application app(cfg);
   if (!app.Init()) return 1;
   log::Info("Ragbrawl started ({}), profile in {}", app.headless() ? "headless" : "windowed", dataDir);
+  DevToolsOptions dev;
+  dev.showFps = opt->showFps;
+  dev.showLog = opt->showLog;
+  dev.showColliders = opt->showColliders;
+  dev.fpsLogPath = opt->fpsLog;
+  dev.recordDir = opt->recordDir;
+  dev.screenshotDir = (std::filesystem::path(dataDir) / "screenshots").string();
+  dev.recordingsDir = (std::filesystem::path(dataDir) / "recordings").string();
+  DevOverlay::Install(app, dev);
 
   // The outside services live for the whole run. Simulated matches never touch the
   // network: their numbers must not depend on what a server answers.
@@ -145,6 +158,10 @@ int main(int argc, char** argv) {
   facts.currentLevel = [] { return UserData::CurrentPlayingLevel(); };
   facts.quitApplication = [&app] { app.RequestQuit(); };
   facts.loadNextScene = [] {};  // the game opens its first scene itself, below
+  facts.openUrl = [](const std::string& url) { browser::Open(url); };
+  facts.showFrameRate = [](bool on) {
+    if (DevOverlay* tools = DevOverlay::gInstance()) tools->showFps = on;
+  };
   ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);
   // Looking at one arena needs no network either.
   so.offline = opt->offline || simulate || opt->mapStyle >= 0;
@@ -156,7 +173,7 @@ int main(int argc, char** argv) {
   } servicesDown{services};
 
   if (simulate) {
-    log::SetMinLevel(LogLevel::Warning);
+    if (!opt->showLog) log::SetMinLevel(LogLevel::Warning);  // the on-screen log wants every line
     sim::Options sim;
     sim.matches = std::max(1, opt->simMatches);
     if (opt->quickMatch && opt->simMatches == 0) {

@@ -67,6 +67,12 @@ class Application {
   // What the program returns: 128 + the signal after one (130, 143), else 0.
   static int ExitCode();
   bool quitRequested() const { return quit_; }
+  // Every frame is drawn, also headless and by callers of StepFrame that do not ask for it
+  // (recording every frame).
+  void SetDrawEveryFrame(bool on) { config_.drawEveryFrame = on; }
+  // Above 0: a window's frames advance the clocks by this much whatever they took
+  // (recording a clip that plays evenly); 0: by the time they took.
+  void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds > 0 ? seconds : 0; }
   uint64_t framesRun() const { return frames_; }
 
   // Raised every frame before the world steps (after input), and after it drew.
@@ -83,6 +89,7 @@ class Application {
   std::unique_ptr<RenderDevice> render_;
   bool quit_ = false;
   bool paused_ = false;
+  float fixedFrameTime_ = 0;
   uint64_t frames_ = 0;
 };
 

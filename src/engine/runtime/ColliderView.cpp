@@ -1,0 +1,145 @@
+// The developer tools' collider view: every shape the physics engine holds, outlined as
+// the camera sees it (its silhouette on the screen's plane) in its layer's colour; trigger
+// volumes fainter, sleeping bodies and scenery dimmer than moving bodies; the last step's
+// contact points as yellow dots with their normals; joint anchors as cyan rings, with a red
+// line between the two anchors of a stretched joint. A legend names the layers shown.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/physics/Layers.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/View2D.h"
+#include "engine/runtime/DevOverlay.h"
+#include "engine/scene/World.h"
+
+namespace rb {
+
+namespace {
+
+// Twelve hues far apart, so neighbouring layers never look alike.
+Color LayerColor(int layer) {
+  static const std::array<Color, 12> kHues = {
+      Color::Rgb255(255, 255, 255), Color::Rgb255(255, 90, 90),  Color::Rgb255(90, 220, 255), Color::Rgb255(255, 200, 60),
+      Color::Rgb255(120, 255, 120), Color::Rgb255(255, 120, 230), Color::Rgb255(140, 150, 255), Color::Rgb255(255, 150, 70),
+      Color::Rgb255(60, 255, 200),  Color::Rgb255(200, 120, 255), Color::Rgb255(220, 255, 90), Color::Rgb255(255, 110, 160),
+  };
+  return kHues[static_cast<size_t>(layer) % kHues.size()];
+}
+
+float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// The convex hull of `pts` into `out` (monotone chain); `pts` is sorted in place.
+void Hull(std::vector<Vec2>& pts, std::vector<Vec2>& out) {
+  out.clear();
+  std::sort(pts.begin(), pts.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (pts.size() < 3) {
+    out = pts;
+    return;
+  }
+  out.resize(pts.size() * 2);
+  size_t k = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    while (k >= 2 && Cross(out[k - 2], out[k - 1], pts[i]) <= 0) --k;
+    out[k++] = pts[i];
+  }
+  for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && Cross(out[k - 2], out[k - 1], pts[i - 1]) <= 0) --k;
+    out[k++] = pts[i - 1];
+  }
+  out.resize(k - 1);
+}
+
+const Color kUnder = Color(0, 0, 0, 0.55f);
+
+Vec3 AxisVector(int axis) { return axis == 0 ? Vec3(1, 0, 0) : axis == 2 ? Vec3(0, 0, 1) : Vec3(0, 1, 0); }
+
+}  // namespace
+
+void DevOverlay::DrawColliders(Canvas& c, float w, float h) {
+  Camera* cam = Camera::main();
+  if (!cam) return;
+  const View2D view = cam->ViewFor(w, h);
+  const float ppu = view.PixelsPerUnit();
+  const float s = h / 720.0f;
+  const float line = std::max(1.0f, 1.5f * s);
+  world().physics().CollectDebugView(physicsView_);
+  uint32_t layersShown = 0;
+
+  for (const DebugShape& shape : physicsView_.shapes) {
+    Color col = LayerColor(shape.layer);
+    if (!shape.body || !shape.awake) col = col.Scaled(0.7f);
+    col = col.WithAlpha(shape.trigger ? 0.45f : 0.95f);
+    layersShown |= 1u << (shape.layer & 31);
+    // A dark line under each outline keeps it apart from a body of the same colour.
+    if (shape.kind == ShapeKind::Sphere) {
+      const Vec2 centre = view.WorldToScreen(shape.pose.position);
+      c.Ring(centre, shape.radius * ppu, line + 2 * s, kUnder);
+      c.Ring(centre, shape.radius * ppu, line, col);
+      continue;
+    }
+    scratch_.clear();
+    switch (shape.kind) {
+      case ShapeKind::Box: {
+        const Vec3 e = shape.halfExtents;
+        for (int i = 0; i < 8; ++i) {
+          const Vec3 corner((i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z);
+          scratch_.push_back(view.WorldToScreen(shape.pose.TransformPoint(corner)));
+        }
+        break;
+      }
+      case ShapeKind::Capsule: {
+        // Two caps, each a circle on the screen whatever the turn.
+        const Vec3 along = shape.pose.rotation * AxisVector(shape.axis) * shape.halfHeight;
+        const float r = shape.radius * ppu;
+        for (const Vec3& end : {shape.pose.position + along, shape.pose.position - along}) {
+          const Vec2 centre = view.WorldToScreen(end);
+          for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(i) * 6.2831853f / 16.0f;
+            scratch_.push_back(centre + Vec2(std::cos(a), std::sin(a)) * r);
+          }
+        }
+        break;
+      }
+      case ShapeKind::ConvexHull:
+        for (int i = 0; i < shape.pointCount; ++i) {
+          const Vec3& p = physicsView_.hullPoints[static_cast<size_t>(shape.firstPoint + i)];
+          scratch_.push_back(view.WorldToScreen(shape.pose.TransformPoint(p)));
+        }
+        break;
+      case ShapeKind::Sphere: break;
+    }
+    Hull(scratch_, hull_);
+    if (hull_.size() >= 2) {
+      c.Polyline(hull_, line + 2 * s, kUnder, true);
+      c.Polyline(hull_, line, col, true);
+    }
+  }
+
+  for (const DebugJoint& j : physicsView_.joints) {
+    const Vec2 a = view.WorldToScreen(j.anchor);
+    const Vec2 b = view.WorldToScreen(j.connectedAnchor);
+    if ((a - b).Length() > 1.5f) c.Line(a, b, line, Color::Rgb255(255, 70, 70));
+    c.Ring(a, 3.5f * s, line, Color::Rgb255(80, 230, 255));
+  }
+  for (const ContactPoint& p : physicsView_.contacts) {
+    const Vec2 at = view.WorldToScreen(p.point);
+    c.Line(at, at + view.WorldToScreenVector(p.normal).Normalized() * (12 * s), line, Color::Rgb255(255, 220, 60, 200));
+    c.FillCircle(at, 3 * s, Color::Rgb255(255, 230, 70));
+  }
+
+  // The legend: the layers on screen, bottom left.
+  TextStyle st;
+  st.size = CrispTextSize(15 * s);
+  st.v = Align::Middle;
+  float y = h - 14 * s;
+  for (int layer = layers::kCount - 1; layer >= 0; --layer) {
+    if (!(layersShown & (1u << layer))) continue;
+    c.FillCircle({16 * s, y}, 5 * s, LayerColor(layer));
+    st.color = LayerColor(layer);
+    c.Text(LayerMask::LayerToName(layer).empty() ? std::to_string(layer) : LayerMask::LayerToName(layer), {26 * s, y}, st);
+    y -= 18 * s;
+  }
+}
+
+}  // namespace rb
