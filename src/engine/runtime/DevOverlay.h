@@ -35,10 +35,10 @@ class Application;
 
 struct DevToolsOptions {
   bool showFps = false, showLog = false, showColliders = false;
-  std::string fpsLogPath;      // --fps-log: one line a second
-  std::string screenshotDir;   // F12's pictures go here
-  std::string recordingsDir;   // Shift+F12: a new folder in here for each recording
-  std::string recordDir;       // --record: every frame from the start goes here
+  std::string fpsLogPath = {};     // --fps-log: one line a second
+  std::string screenshotDir = {};  // F12's pictures go here
+  std::string recordingsDir = {};  // Shift+F12: a new folder in here for each recording
+  std::string recordDir = {};      // --record: every frame from the start goes here
   log::History* history = nullptr;  // the lines the on-screen log shows (the program's if unset)
 };
 
