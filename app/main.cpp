@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
   // Looking at one arena needs no network either.
   so.offline = opt->offline || simulate || opt->mapStyle >= 0;
   so.headless = app.headless();
+  so.askConsent = !app.headless();  // the game scene's pop-up asks
   ServiceHandles services = StartServices(app.world(), so);
   struct ServicesDown {
     ServiceHandles& h;
