@@ -32,6 +32,7 @@
 #include "services/ServiceSetup.h"
 #include "stickman/InputController.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/DevTools.h"
 #include "ui/GameControls.h"
 #include "ui/UIController.h"
 
@@ -239,5 +240,9 @@ int main(int argc, char** argv) {
   app.world().scenes().LoadScene("QuickMode");
   app.StepFrame(1.0f / 60.0f, false);
   if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+  if (opt->dev) {
+    screens::SetDeveloperMode(true);
+    screens::OpenConfigOverrides();
+  }
   return app.Run();
 }

@@ -62,6 +62,7 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
+  screens::AddDevScreens(ui, machine);
   // What the end screen pays, from the match's statistics and the profile.
   if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
   GameControls* pad = ui.GetComponent<GameControls>();

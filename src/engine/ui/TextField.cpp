@@ -80,7 +80,8 @@ void TextField::Draw(DrawContext& ctx) {
   if (r.Empty()) return;
   const float ps = pixelScale();
   Canvas& c = ctx.canvas;
-  c.FillRoundedRect(r, 10 * ps, editing_ ? Tint(ctx.theme.cardInset, 0.12f) : ctx.theme.cardInset);
+  // A well darker than the card or row it sits in; lighter while it is being edited.
+  c.FillRoundedRect(r, 10 * ps, Tint(ctx.theme.cardInset, editing_ ? -0.1f : -0.4f));
   TextStyle st;
   st.size = CrispTextSize(std::max(1.0f, size * ps));
   st.color = color;

@@ -1,0 +1,43 @@
+// The consent question and the configuration-override screen of the game scene (see
+// ScreenSets.h and DevTools.h).
+#include "engine/scene/GameObject.h"
+#include "ui/ConfigOverrideScreen.h"
+#include "ui/ConsentPopup.h"
+#include "ui/DevTools.h"
+#include "ui/ScreenSets.h"
+
+namespace rb::screens {
+
+namespace {
+bool gDeveloperMode = false;
+}
+
+void AddDevScreens(GameObject& ui, UIController&) {
+  ui.AddComponent<ConsentUI>();
+  ui.AddComponent<ConfigOverrideUI>();
+  if (ScreenHost* host = ui.GetComponent<ScreenHost>()) {
+    host->Add(ui.AddComponent<ConfigOverrideView>());
+    host->Add(ui.AddComponent<ConsentView>());  // after: the question stays in front
+  }
+}
+
+bool OpenDevScreen(std::string_view name) {
+  if (name == "consent") {
+    if (ConsentUI* c = ConsentUI::gInstance()) c->SShow();
+    return ConsentUI::gInstance() != nullptr;
+  }
+  if (name == "config") return OpenConfigOverrides();
+  return false;
+}
+
+bool OpenConfigOverrides() {
+  ConfigOverrideUI* s = ConfigOverrideUI::gInstance();
+  if (!s) return false;
+  s->SShow();
+  return true;
+}
+
+bool DeveloperMode() { return gDeveloperMode; }
+void SetDeveloperMode(bool on) { gDeveloperMode = on; }
+
+}  // namespace rb::screens
