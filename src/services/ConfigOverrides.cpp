@@ -82,7 +82,7 @@ bool Set(RemoteConfig& rc, const std::string& key, const std::string& text, std:
   const auto& [k, type] = *known;
   const std::optional<std::string> value = NormalizeConfigText(type, text);
   if (!value) {
-    if (error) *error = "\"" + log::Clip(text) + "\" is not a " + ConfigTypeName(type);
+    if (error) *error = "\"" + log::Clip(text) + "\" is not a valid " + std::string(ConfigTypeName(type));
     return false;
   }
   PersistentStore::Current().SetString(StoreKey(k), *value);
@@ -117,7 +117,7 @@ void CheckStored(const RemoteConfig& rc) {
     if (!store.HasKey(StoreKey(e.key))) continue;
     const std::optional<std::string> fits = e.source == Source::Stored ? NormalizeConfigText(e.type, e.value) : std::nullopt;
     if (!fits) {
-      log::Warn("Remote config: the stored developer override of {} is not a {}; it is deleted", e.key,
+      log::Warn("Remote config: the stored developer override of {} is not a valid {}; it is deleted", e.key,
                 ConfigTypeName(e.type));
       store.DeleteKey(StoreKey(e.key));
       continue;
