@@ -242,6 +242,8 @@ class Game {
   }
   bool Running() { return game_->Running(); }
   const fs::path& LogFile() const { return log_; }
+  // The scratch data folder the game keeps its profile (and screenshots) in.
+  const fs::path& DataDir() const { return data_.Path(); }
   std::string Log() const { return testfiles::ReadBytes(log_); }
 
   // A key tapped, or held for a while (xdotool's key names: "d", "Right", "space", "1").

@@ -65,6 +65,10 @@ void DevOverlay::DrawColliders(Canvas& c, float w, float h) {
   const float line = std::max(1.0f, 1.5f * s);
   world().physics().CollectDebugView(physicsView_);
   uint32_t layersShown = 0;
+  // Hundreds of thin outlines: smoothing their edges would cost more than the game's own
+  // drawing in the software renderer, and a debugging view needs none.
+  const bool smooth = c.AntiAlias();
+  c.SetAntiAlias(false);
 
   for (const DebugShape& shape : physicsView_.shapes) {
     Color col = LayerColor(shape.layer);
@@ -127,6 +131,8 @@ void DevOverlay::DrawColliders(Canvas& c, float w, float h) {
     c.Line(at, at + view.WorldToScreenVector(p.normal).Normalized() * (12 * s), line, Color::Rgb255(255, 220, 60, 200));
     c.FillCircle(at, 3 * s, Color::Rgb255(255, 230, 70));
   }
+
+  c.SetAntiAlias(smooth);
 
   // The legend: the layers on screen, bottom left.
   TextStyle st;

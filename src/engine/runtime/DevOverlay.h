@@ -107,6 +107,10 @@ class DevOverlay : public ScreenOverlay {
   size_t logScroll_ = 0;
   RectF logRect_;  // where the log panel was drawn last (for the mouse wheel)
   float figuresBottom_ = 0;
+  std::string figureTexts_[4];
+  double figuresShownAt_ = -1;
+  Color fpsColor_;
+  bool slowFrame_ = false;
   bool screenshotWanted_ = false;
   std::string lastScreenshot_;
   FrameRecorder recorder_;

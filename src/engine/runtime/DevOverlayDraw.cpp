@@ -9,6 +9,7 @@
 
 #include "engine/render/Canvas.h"
 #include "engine/runtime/DevOverlay.h"
+#include "engine/scene/World.h"
 
 namespace rb {
 
@@ -52,26 +53,30 @@ TextStyle Style(float px, Color color, bool bold = false) {
 
 void DevOverlay::DrawFigures(Canvas& c, float, float h) {
   const float s = h / 720.0f;
-  const FrameFigures& f = figures();
-  const Color fpsColor = f.fps >= 55 ? kGood : f.fps >= 30 ? kWarn : kBad;
-  const std::string lines[] = {
-      fmt::format("frame {:.1f} ms   worst {:.1f} ms", f.lastFrameMs, f.worstFrameMs),
-      fmt::format("physics {:.2f} ms a step, {} steps", f.physicsStepMs, f.physicsSteps),
-      fmt::format("bodies {} ({} awake)", f.bodies, f.awakeBodies),
-  };
-  const std::string fps = fmt::format("{:.0f} fps", f.fps);
-  const TextStyle big = Style(26 * s, fpsColor, true);
+  // The texts change four times a second: readable, and each new text is drawn afresh
+  // (every frame, that would cost more than the rest of the tools together).
+  if (figuresShownAt_ < 0 || world().time().realtimeSinceStartup() - figuresShownAt_ >= 0.25) {
+    figuresShownAt_ = world().time().realtimeSinceStartup();
+    const FrameFigures& f = figures();
+    figureTexts_[0] = fmt::format("{:.0f} fps", f.fps);
+    figureTexts_[1] = fmt::format("frame {:.1f} ms   worst {:.1f} ms", f.lastFrameMs, f.worstFrameMs);
+    figureTexts_[2] = fmt::format("physics {:.2f} ms a step, {} steps", f.physicsStepMs, f.physicsSteps);
+    figureTexts_[3] = fmt::format("bodies {} ({} awake)", f.bodies, f.awakeBodies);
+    fpsColor_ = f.fps >= 55 ? kGood : f.fps >= 30 ? kWarn : kBad;
+    slowFrame_ = f.worstFrameMs > 33.4f;  // a frame the eye sees stutter
+  }
+  const TextStyle big = Style(26 * s, fpsColor_, true);
   const TextStyle small = Style(17 * s, kText);
-  float width = c.MeasureText(fps, big).x;
-  for (const std::string& l : lines) width = std::max(width, c.MeasureText(l, small).x);
+  float width = c.MeasureText(figureTexts_[0], big).x;
+  for (int i = 1; i < 4; ++i) width = std::max(width, c.MeasureText(figureTexts_[i], small).x);
   const float pad = 10 * s, lineH = 22 * s;
   const RectF card{10 * s, 10 * s, width + 2 * pad, 34 * s + 3 * lineH + pad};
   c.FillRoundedRect(card, 12 * s, kCard);
-  c.Text(fps, {card.x + pad, card.y + 6 * s}, big);
-  for (int i = 0; i < 3; ++i) {
+  c.Text(figureTexts_[0], {card.x + pad, card.y + 6 * s}, big);
+  for (int i = 1; i < 4; ++i) {
     TextStyle st = small;
-    if (i == 0 && f.worstFrameMs > 33.4f) st.color = kWarn;  // a frame the eye sees stutter
-    c.Text(lines[i], {card.x + pad, card.y + 36 * s + i * lineH}, st);
+    if (i == 1 && slowFrame_) st.color = kWarn;
+    c.Text(figureTexts_[i], {card.x + pad, card.y + 36 * s + (i - 1) * lineH}, st);
   }
   figuresBottom_ = card.Bottom();
 }
