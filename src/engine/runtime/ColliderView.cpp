@@ -4,7 +4,6 @@
 // contact points as yellow dots with their normals; joint anchors as cyan rings, with a red
 // line between the two anchors of a stretched joint. A legend names the layers shown.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/physics/Layers.h"
@@ -17,14 +16,23 @@ namespace rb {
 
 namespace {
 
-// Twelve hues far apart, so neighbouring layers never look alike.
+// Layer 0 in white; every other layer its own bright hue, a golden angle from the last, so
+// no two of the 32 look alike.
 Color LayerColor(int layer) {
-  static const std::array<Color, 12> kHues = {
-      Color::Rgb255(255, 255, 255), Color::Rgb255(255, 90, 90),  Color::Rgb255(90, 220, 255), Color::Rgb255(255, 200, 60),
-      Color::Rgb255(120, 255, 120), Color::Rgb255(255, 120, 230), Color::Rgb255(140, 150, 255), Color::Rgb255(255, 150, 70),
-      Color::Rgb255(60, 255, 200),  Color::Rgb255(200, 120, 255), Color::Rgb255(220, 255, 90), Color::Rgb255(255, 110, 160),
-  };
-  return kHues[static_cast<size_t>(layer) % kHues.size()];
+  if (layer == 0) return Color::White();
+  const float h = std::fmod(static_cast<float>(layer) * 137.508f, 360.0f) / 60.0f;
+  const float x = 1 - std::fabs(std::fmod(h, 2.0f) - 1);
+  const float v = 1.0f, c = 0.75f, m = v - c;  // bright, a little short of full saturation
+  float r = 0, g = 0, b = 0;
+  switch (static_cast<int>(h)) {
+    case 0: r = c, g = c * x; break;
+    case 1: r = c * x, g = c; break;
+    case 2: g = c, b = c * x; break;
+    case 3: g = c * x, b = c; break;
+    case 4: r = c * x, b = c; break;
+    default: r = c, b = c * x; break;
+  }
+  return Color(r + m, g + m, b + m, 1);
 }
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
@@ -134,11 +142,13 @@ void DevOverlay::DrawColliders(Canvas& c, float w, float h) {
 
   c.SetAntiAlias(smooth);
 
-  // The legend: the layers on screen, bottom left.
+  // The legend: the layers on screen, bottom left, above where a match's power-ups sit.
   TextStyle st;
   st.size = CrispTextSize(15 * s);
   st.v = Align::Middle;
-  float y = h - 14 * s;
+  st.outline = Color(0, 0, 0, 0.75f);
+  st.outlineWidth = 2 * s;
+  float y = h - 92 * s;
   for (int layer = layers::kCount - 1; layer >= 0; --layer) {
     if (!(layersShown & (1u << layer))) continue;
     c.FillCircle({16 * s, y}, 5 * s, LayerColor(layer));

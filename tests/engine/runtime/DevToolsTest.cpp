@@ -258,7 +258,15 @@ TEST_F(DrawnDevTools, TheColliderViewOutlinesAShapeWhereTheCameraSeesIt) {
   const Image off = Draw();
   t.showColliders = true;
   const Image on = Draw();
-  auto changed = [&](int x, int y) { return off.Argb(x, y) != on.Argb(x, y); };
+  // Within a few pixels of a point (the engine's shapes carry a thin margin).
+  auto changed = [&](int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy) {
+      for (int dx = -3; dx <= 3; ++dx) {
+        if (off.Argb(x + dx, y + dy) != on.Argb(x + dx, y + dy)) return true;
+      }
+    }
+    return false;
+  };
   EXPECT_TRUE(changed(160, 60));   // the top edge
   EXPECT_TRUE(changed(130, 90));   // the left edge
   EXPECT_FALSE(changed(160, 90));  // not filled
