@@ -75,6 +75,7 @@ void DevOverlay::OnCreate() {
 }
 
 void DevOverlay::OnDestroyed() {
+  FinishScreenshot();
   StopRecording();
   if (frameLog_) std::fclose(frameLog_);
   frameLog_ = nullptr;
@@ -110,7 +111,9 @@ void DevOverlay::ReadKeys(Input& input) {
   }
   if (input.Pressed(keyColliders_)) showColliders = !showColliders;
   if (input.Pressed(keyShot_)) {
-    if (!input.Held(keyShift_)) {
+    // Shift may have gone down and up again within the frame, with F12 between.
+    const bool shift = input.Held(keyShift_) || input.Pressed(keyShift_);
+    if (!shift) {
       RequestScreenshot();
     } else if (recorder_.recording()) {
       StopRecording();
@@ -157,6 +160,7 @@ void DevOverlay::WriteFrameLog(const SecondSummary& s, int64_t skipped) {
 }
 
 void DevOverlay::OnFrame() {
+  if (shotSaving_.valid() && shotSaving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishScreenshot();
   if (Input* input = Services::Get().input) ReadKeys(*input);
   Measure();
   if (noticeLeft_ > 0) {
@@ -208,18 +212,31 @@ void DevOverlay::Capture(Canvas&) {
   if (!device->ReadFrame(frame)) return;
   if (screenshotWanted_) {
     screenshotWanted_ = false;
+    FinishScreenshot();  // one at a time
     std::error_code ec;
     fs::create_directories(options.screenshotDir.empty() ? "." : options.screenshotDir, ec);
-    const std::string path = NewScreenshotPath();
-    if (SavePng(frame, path)) {
-      lastScreenshot_ = path;
-      log::Info("devtools: screenshot saved to {}", path);
-      ShowNotice("Screenshot saved to " + path);
-    } else {
-      ShowNotice("The screenshot could not be saved");
-    }
+    shotPath_ = NewScreenshotPath();
+    // Encoding a picture takes a good part of a frame or more: a worker does it.
+    shotSaving_ = std::async(std::launch::async, [image = frame, path = shotPath_] { return SavePng(image, path); });
   }
   if (recorder_.recording()) recorder_.Add(std::move(frame));
+}
+
+void DevOverlay::FinishScreenshot() {
+  if (!shotSaving_.valid()) return;
+  if (shotSaving_.get()) {
+    lastScreenshot_ = shotPath_;
+    log::Info("devtools: screenshot saved to {}", shotPath_);
+    ShowNotice("Screenshot saved to " + shotPath_);
+  } else {
+    lastScreenshot_.clear();
+    ShowNotice("The screenshot could not be saved");
+  }
+}
+
+const std::string& DevOverlay::lastScreenshot() {
+  FinishScreenshot();
+  return lastScreenshot_;
 }
 
 void DevOverlay::ShowNotice(std::string text, float seconds) {

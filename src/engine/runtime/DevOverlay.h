@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdio>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,9 @@ class DevOverlay : public ScreenOverlay {
 
   // The next frame drawn is saved into the screenshot folder (F12).
   void RequestScreenshot() { screenshotWanted_ = true; }
-  // Where the last screenshot went ("" before any).
-  const std::string& lastScreenshot() const { return lastScreenshot_; }
+  // Where the last screenshot went ("" before any, or when it could not be saved). The
+  // picture is written on a worker thread, so a window does not stall; this waits for it.
+  const std::string& lastScreenshot();
   bool StartRecording(const std::string& folder);
   void StopRecording();
   const FrameRecorder& recorder() const { return recorder_; }
@@ -113,6 +115,9 @@ class DevOverlay : public ScreenOverlay {
   bool slowFrame_ = false;
   bool screenshotWanted_ = false;
   std::string lastScreenshot_;
+  std::future<bool> shotSaving_;  // the picture being written to shotPath_
+  std::string shotPath_;
+  void FinishScreenshot();
   FrameRecorder recorder_;
   bool recordingFromWindow_ = false;
   bool drewEveryFrame_ = false;  // the program's own choice, back after a recording

@@ -215,9 +215,17 @@ TEST_F(DrawnDevTools, ShiftF12RecordsEveryFrameDrawnUntilPressedAgain) {
     Frame();
     Draw();
   }
-  Tap(Key::F12);
+  // Stopped by a quick Shift+F12 whose keys all come and go between two frames.
   input.InjectKey(Key::Shift, false);
+  Frame();
+  input.InjectKey(Key::Shift, true);
+  input.InjectKey(Key::F12, true);
+  input.InjectKey(Key::F12, false);
+  input.InjectKey(Key::Shift, false);
+  Frame();
   EXPECT_FALSE(t.recorder().recording());
+  Draw();
+  EXPECT_TRUE(t.lastScreenshot().empty()) << "not taken for a plain F12";
   EXPECT_EQ(t.recorder().framesWritten(), 12);
   for (int n : {1, 12}) EXPECT_TRUE(fs::exists(fs::path(folder) / (n == 1 ? "frame-000001.png" : "frame-000012.png")));
   EXPECT_FALSE(fs::exists(fs::path(folder) / "frame-000013.png"));
