@@ -5,10 +5,16 @@ Every figure runs on one core (the first the process may use), in the release bu
 match_step and physics_floor (the whole game against the physics engine alone, per 1/60 s
 step), sim_speed (simulated seconds per wall-clock second of headless matches),
 frame_render (one match frame drawn offscreen at 1280x720), ui_screen (a busy screen of the
-interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), startup (process start to the
+interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), shop_step and
+shop_frame (the game scene in its shop, the preview stickman firing: a frame's logic, and that
+frame drawn offscreen at 1280x720), startup (process start to the
 first drawn frame, headless), peak memory of about ten simulated minutes of matches and its
 growth over 100 matches in one process, music_render (the longest track's synthesis: the wait,
-on a worker thread, between asking for a track the first time and hearing it).
+on a worker thread, between asking for a track the first time and hearing it), menu_frame (one
+whole frame of the main menu with its fight behind it: the fight's steps, the screens and the
+drawing, offscreen at 1280x720), boot_to_menu (offline, from process start to the first frame
+the menu takes input, in a real-time frame loop: SDL's offscreen video driver, paced by the
+clock as a window is; a returning player's start, whose first screen is the menu).
 """
 import json
 import os
@@ -23,7 +29,9 @@ BUILD = os.path.join(ROOT, "build", "release")
 GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
 UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
+SHOP_BENCH = os.path.join(BUILD, "bench", "bench_shop_screen")
 MUSIC = os.path.join(BUILD, "bench", "bench_music")
+MENU = os.path.join(BUILD, "bench", "bench_menu")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
@@ -31,10 +39,13 @@ TARGETS = {
     "sim_speed_x": (">=", 60),
     "frame_render_ms": ("<=", 3),
     "ui_screen_ms": ("<=", 2),
+    "shop_frame_ms": ("<=", 3),
     "startup_ms": ("<=", 150),
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
     "music_render_ms": ("<=", 400),
+    "menu_frame_ms": ("<=", 3),
+    "boot_to_menu_ms": ("<=", 1000),
 }
 
 
@@ -68,6 +79,26 @@ def micro_benchmarks(program=BENCH, full_names=False):
     return medians
 
 
+def boot_to_menu(data):
+    """Milliseconds from process start to the first interactive menu frame, as the game logs it."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    p = subprocess.Popen(pinned([GAME, "--offline", "--silent", "--data-dir", data]), stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, env=env)
+    ms = None
+    deadline = time.perf_counter() + 20
+    for line in p.stdout:
+        if "Menu ready:" in line:
+            ms = float(line.split("Menu ready:")[1].split("ms")[0])
+            break
+        if time.perf_counter() > deadline:
+            break
+    p.kill()
+    p.wait()
+    if ms is None:
+        sys.exit("bench: the menu never became ready")
+    return ms
+
+
 def sim(args, data):
     report = os.path.join(data, "report.json")
     wall, rss, _ = run_with_rusage([GAME, "--headless", "--offline", "--data-dir", data, "--report", report] + args)
@@ -76,7 +107,7 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH, UI_BENCH, MUSIC):
+    for path in (GAME, BENCH, UI_BENCH, SHOP_BENCH, MUSIC, MENU):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
@@ -86,7 +117,11 @@ def main():
     results["step_ratio"] = round(m["BM_MatchStep"] / m["BM_PhysicsFloor"], 3)
     results["frame_render_ms"] = round(m["BM_FrameRender"], 3)
     results["ui_screen_ms"] = round(micro_benchmarks(UI_BENCH)["BM_UiScreen"], 3)
+    shop = micro_benchmarks(SHOP_BENCH)
+    results["shop_step_ms"] = round(shop["BM_ShopStep"], 4)
+    results["shop_frame_ms"] = round(shop["BM_ShopFrame"], 3)
     results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)
+    results["menu_frame_ms"] = round(micro_benchmarks(MENU)["BM_MenuFrame"], 3)
 
     with tempfile.TemporaryDirectory() as tmp:
         # Simulation speed: a few whole matches, levels where they last.
@@ -104,6 +139,13 @@ def main():
                                           "--data-dir", os.path.join(tmp, "start")])
             times.append(wall * 1000)
         results["startup_ms"] = round(statistics.median(times), 1)
+
+        # Boot to the menu: the first start takes the day's gift; the starts measured are the
+        # returning player's.
+        boot_dir = os.path.join(tmp, "boot")
+        boot_to_menu(boot_dir)
+        boots = [boot_to_menu(boot_dir) for _ in range(5)]
+        results["boot_to_menu_ms"] = round(statistics.median(boots), 1)
 
         # Memory: about ten simulated minutes of matches; then 100 matches in one process.
         report, _, rss10 = sim(["--sim-matches", "12", "--level", "10", "--seed", "4"], os.path.join(tmp, "m10"))

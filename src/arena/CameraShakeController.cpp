@@ -29,6 +29,9 @@ void CameraShakeController::OnStart() {
 
 void CameraShakeController::AddShake(const Vec3& direction) {
   if (menuVisualEffect && menuVisualEffect->activeInHierarchy()) return;
+  for (const GameObject* g : stillWhileShown) {
+    if (g && g->activeInHierarchy()) return;
+  }
   Rigidbody* r = Rig();
   if (!r) return;
   Vec3 n{0, direction.y, direction.z};

@@ -3,6 +3,8 @@
 // (camera::Shake), and a strong rotational spring turns it back to face the fight.
 #pragma once
 
+#include <vector>
+
 #include "core/Event.h"
 #include "core/Math.h"
 #include "engine/scene/Singleton.h"
@@ -15,6 +17,9 @@ class CameraShakeController : public Singleton<CameraShakeController> {
  public:
   // While this object is visible (the menu's background fight), shakes are ignored.
   GameObject* menuVisualEffect = nullptr;
+  // So are they while any of these shows (the shop's preview stage): what fires there is
+  // no fight of the scene's.
+  std::vector<GameObject*> stillWhileShown;
   float shakeMultiply = 1;
   Rigidbody* rig = nullptr;
 

@@ -8,9 +8,10 @@
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/ServiceCalls.h"
-#include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
+#include "match/MenuFlow.h"
+#include "match/MatchScreensWiring.h"
 #include "match/MenuScene.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
@@ -19,6 +20,8 @@
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
 #include "ui/MatchScreens.h"
+#include "ui/MenuUI.h"
+#include "ui/MetaScreens.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
@@ -63,8 +66,9 @@ void Build(World& w) {
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
   screens::AddDevScreens(ui, machine);
-  // What the end screen pays, from the match's statistics and the profile.
-  if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
+  // What the match's screens take from it: the end screen's rewards, the scene's click
+  // guard, leaving the match for the talents.
+  matchscreens::Wire(ui);
   GameControls* pad = ui.GetComponent<GameControls>();
   if (arenaScene.fit && pad) {
     // The arena keeps clear of the buttons and the banner; the banner's room stays from
@@ -76,6 +80,29 @@ void Build(World& w) {
       return room;
     };
   }
+  // Play and the fight behind the menu.
+  if (MenuUI* menu = ui.GetComponent<MenuUI>()) menuflow::Wire(*menu);
+}
+
+namespace {
+// Starts a match once every controller of the scene has started.
+class PlayAtOnce : public Component {
+ protected:
+  void OnFrame() override {
+    if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+    SetEnabled(false);
+  }
+};
+}  // namespace
+
+void BuildMenu(World& w) {
+  Build(w);
+  if (MenuSceneController* start = w.FindObjectOfType<MenuSceneController>()) start->checkDailyOnStart = true;
+}
+
+void BuildQuickMode(World& w) {
+  Build(w);
+  w.CreateObject("Play At Once").AddComponent<PlayAtOnce>();
 }
 
 }  // namespace rb::matchscene

@@ -80,10 +80,13 @@ void CharacterHealth::OnFrame() {
       log::Info("{} left the arena at ({:.1f}, {:.1f})", gameObject().name, at.z, at.y);
       fellOffScreen = true;
       Die(nullptr, DamageSource::Trap, nullptr);
-      // Whole again, out of sight under its spawn and held there: the next respawn moves a
-      // body, not scattered parts.
-      info->Reassemble(transform().position() + Vec3(0, -30, 0));
-      info->Freeze(false);
+      // Revived in the same moment (the tutorial's player), it stays where its reviver put it.
+      if (!info->isAlive) {
+        // Whole again, out of sight under its spawn and held there: the next respawn moves
+        // a body, not scattered parts.
+        info->Reassemble(transform().position() + Vec3(0, -30, 0));
+        info->Freeze(false);
+      }
     } else if (OutOfView(p, dt) > kOutOfViewSeconds) {
       // As one fallen off the screen: the last attacker of the past seconds has the kill.
       log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);

@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "services/RemoteConfig.h"
 #include "ui/App.h"
+#include "ui/DevTools.h"
 
 namespace rb {
 
@@ -27,6 +28,10 @@ void ConfigOverrideUI::Reload() {
   RemoteConfig* rc = RemoteConfig::gInstance();
   entries = rc ? co::Entries(*rc) : std::vector<co::Entry>{};
   reloadIn_ = 0.5f;
+}
+
+void ConfigOverrideUI::OnStart() {
+  if (screens::TakeOpenAtStart()) SShow();
 }
 
 void ConfigOverrideUI::OnFrame() {

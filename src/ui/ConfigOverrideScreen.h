@@ -43,6 +43,7 @@ class ConfigOverrideUI : public PopupUI<ConfigOverrideUI> {
   void Reload();
 
  protected:
+  void OnStart() override;  // --dev opens it with the game scene
   void OnFrame() override;
   void RemoveSecondInstance() override { world().Destroy(this); }
 

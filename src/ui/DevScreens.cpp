@@ -1,5 +1,7 @@
 // The consent question and the configuration-override screen of the game scene (see
 // ScreenSets.h and DevTools.h).
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "ui/ConfigOverrideScreen.h"
 #include "ui/ConsentPopup.h"
@@ -10,6 +12,7 @@ namespace rb::screens {
 
 namespace {
 bool gDeveloperMode = false;
+bool gOpenAtStart = false;
 }
 
 void AddDevScreens(GameObject& ui, UIController&) {
@@ -26,7 +29,7 @@ bool OpenDevScreen(std::string_view name) {
     if (ConsentUI* c = ConsentUI::gInstance()) c->SShow();
     return ConsentUI::gInstance() != nullptr;
   }
-  if (name == "config") return OpenConfigOverrides();
+  if (name == "config-overrides") return OpenConfigOverrides();
   return false;
 }
 
@@ -39,5 +42,7 @@ bool OpenConfigOverrides() {
 
 bool DeveloperMode() { return gDeveloperMode; }
 void SetDeveloperMode(bool on) { gDeveloperMode = on; }
+void OpenConfigOverridesAtStart() { gOpenAtStart = true; }
+bool TakeOpenAtStart() { return std::exchange(gOpenAtStart, false); }
 
 }  // namespace rb::screens

@@ -21,5 +21,9 @@ bool OpenConfigOverrides();
 // --dev: the developer's entries are shown.
 bool DeveloperMode();
 void SetDeveloperMode(bool on);
+// --dev: the override screen opens by itself once, when the game scene first starts (after
+// the loading splash, or the tutorial on a first start). TakeOpenAtStart answers true once.
+void OpenConfigOverridesAtStart();
+bool TakeOpenAtStart();
 
 }  // namespace rb::screens

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
@@ -133,6 +134,37 @@ const GameControls::Button* GameControls::HitTest(const std::vector<Button>& but
   return best;
 }
 
+void GameControls::SetButtonShown(std::string_view control, bool shown) {
+  auto it = std::find(hidden_.begin(), hidden_.end(), control);
+  if (shown && it != hidden_.end()) hidden_.erase(it);
+  if (!shown && it == hidden_.end()) hidden_.emplace_back(control);
+}
+
+bool GameControls::ButtonShown(std::string_view control) const {
+  return std::find(hidden_.begin(), hidden_.end(), control) == hidden_.end();
+}
+
+bool GameControls::StickShown() const { return ButtonShown(controls::kLeft) || ButtonShown(controls::kRight); }
+
+std::vector<GameControls::Button> GameControls::ShownLayout(float w, float h, bool withStick) const {
+  std::vector<Button> b = Layout(w, h, withStick);
+  std::erase_if(b, [this](const Button& x) { return !ButtonShown(x.control); });
+  return b;
+}
+
+std::optional<GameControls::Spot> GameControls::SpotOf(std::string_view control, float w, float h) const {
+  if (!ButtonShown(control)) return std::nullopt;
+  const bool withStick = UsesStick();
+  if (withStick && (control == controls::kLeft || control == controls::kRight)) {
+    const Vec2 half = stick.DrawnHalfSize(ui::Scale(h));
+    return Spot{stick.CenterOnScreen({w, h}), std::max(half.x, half.y)};
+  }
+  for (const Button& b : Layout(w, h, withStick)) {
+    if (control == b.control) return Spot{b.center, b.radius};
+  }
+  return std::nullopt;
+}
+
 bool GameControls::visible() const {
   InputController* ic = InputController::gInstance();
   if (!ic || !ic->IsControlShowing()) return false;
@@ -143,8 +175,9 @@ bool GameControls::visible() const {
 void GameControls::OnFrame() {
   Input* in = Services::Get().input;
   if (!in) return;
-  const bool withStick = UsesStick();
-  std::vector<Button> layout = Layout(screen_.x, screen_.y, withStick);
+  // Only the buttons on the screen now (the tutorial reveals them one by one).
+  const bool withStick = UsesStick() && StickShown();
+  std::vector<Button> layout = ShownLayout(screen_.x, screen_.y, UsesStick());
   FollowDevice(layout, withStick);
   if (!visible()) {
     ReleaseAll();
@@ -285,8 +318,8 @@ void GameControls::DrawOverlay(Canvas& c, float w, float h) {
   if (!visible()) return;
   InputController* ic = InputController::gInstance();
   const float s = ui::Scale(h);
-  const bool withStick = UsesStick();
-  const std::vector<Button> layout = Layout(w, h, withStick);
+  const bool withStick = UsesStick() && StickShown();
+  const std::vector<Button> layout = ShownLayout(w, h, UsesStick());
   const InputDevice keys = LabelDevice();
   if (!buttonsShown_) {
     std::array<controlshud::PowerUpChip, 3> chips;
@@ -315,6 +348,7 @@ void GameControls::DrawOverlay(Canvas& c, float w, float h) {
       x1 = std::max(x1, b.center.x + b.radius + 4);
       y1 = std::max(y1, b.center.y + b.radius + 4);
       looks.push_back(LookOf(b));
+      key.Mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.control)));  // which buttons are shown
       key.Mix(uint64_t{looks.back().held ? 2u : 1u});
       key.Mix(looks.back().alpha);
     }

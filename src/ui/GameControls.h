@@ -10,9 +10,12 @@
 // A player on a keyboard or a gamepad has no use for the buttons: they give way to a small
 // HUD of the power-ups' charges and the ammunition until a finger or the mouse presses
 // where a button is (that press counts). Room() tells the camera what to keep clear.
+// A control's button can be left off the screen (the tutorial reveals them one by one); the
+// stick goes with the running controls.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +73,17 @@ class GameControls : public ScreenOverlay {
   // The key or pad button that presses a control, as written on it ("1", "LB"); "" for none.
   static std::string KeyLabel(const char* control, InputDevice device);
 
+  // Leaves a control's button off the screen, or puts it back.
+  void SetButtonShown(std::string_view control, bool shown);
+  bool ButtonShown(std::string_view control) const;
+  // Where the button that presses a control is on a screen of this size (the stick for the
+  // running controls when it is in use); nothing when that button is not on the screen.
+  struct Spot {
+    Vec2 center;  // px
+    float radius;  // px
+  };
+  std::optional<Spot> SpotOf(std::string_view control, float screenW, float screenH) const;
+
   void DrawOverlay(Canvas& canvas, float screenW, float screenH) override;
   bool visible() const;
 
@@ -82,6 +96,9 @@ class GameControls : public ScreenOverlay {
   // Buttons give way to the HUD at a key or pad press and come back at a touch, or a mouse
   // press on one of them (or the stick).
   void FollowDevice(const std::vector<Button>& layout, bool withStick);
+  // The buttons on the screen now: the layout less the buttons left off.
+  std::vector<Button> ShownLayout(float screenW, float screenH, bool withStick) const;
+  bool StickShown() const;
   // Feeds the stick its pointer; true when the pointer is the stick's (no button sees it).
   bool RouteToStick(const Pointer& p, const std::vector<Button>& layout);
   // Parts of the controls are drawn once into a picture and copied each frame; a picture
@@ -99,6 +116,7 @@ class GameControls : public ScreenOverlay {
   bool buttonsShown_ = true;
   InputDevice seenDevice_ = InputDevice::None;
   std::vector<std::string> held_;  // controls this screen holds now
+  std::vector<std::string> hidden_;  // controls whose buttons are left off
   std::array<Cluster, 3> clusters_;  // the left buttons, the right buttons, the stick
   Canvas* canvas_ = nullptr;
 };

@@ -32,7 +32,7 @@ bool OpenMatchScreen(std::string_view name);
 bool OpenMenuScreen(std::string_view name);
 bool OpenShopScreen(std::string_view name);
 bool OpenSettingsScreen(std::string_view name);
-bool OpenDevScreen(std::string_view name);  // "consent", "config"
+bool OpenDevScreen(std::string_view name);  // "consent", "config-overrides"
 
 // Opens the named screen; false (with nothing changed) for a name no group knows.
 inline bool OpenScreen(std::string_view name) {

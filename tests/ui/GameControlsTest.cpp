@@ -102,6 +102,39 @@ TEST_F(Controls, HiddenControlsLetGoAndIgnoreFingers) {
   EXPECT_FALSE(pad->visible());
 }
 
+// A button left off the screen (the tutorial reveals them one by one) takes no finger and
+// has no place to point at; put back, it works again.
+TEST_F(Controls, AButtonLeftOffTheScreenTakesNoFinger) {
+  pad->SetButtonShown(controls::kJump, false);
+  EXPECT_FALSE(pad->SpotOf(controls::kJump, 1280, 720));
+  Touch(1, Center(controls::kJump));
+  EXPECT_FALSE(Held(controls::kJump));
+  Touch(1, Center(controls::kJump), false);
+  pad->SetButtonShown(controls::kJump, true);
+  auto spot = pad->SpotOf(controls::kJump, 1280, 720);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->center, Center(controls::kJump));
+  Touch(1, Center(controls::kJump));
+  EXPECT_TRUE(Held(controls::kJump));
+}
+
+TEST_F(StickControls, TheStickGoesWithTheRunningButtons) {
+  pad->SetButtonShown(controls::kLeft, false);
+  pad->SetButtonShown(controls::kRight, false);
+  EXPECT_FALSE(pad->SpotOf(controls::kLeft, 1280, 720));
+  Touch(1, stick + Vec2(-60, 30));
+  EXPECT_FALSE(pad->stick.mPressed);
+  EXPECT_FALSE(Held(controls::kLeft));
+  Touch(1, stick, false);
+  pad->SetButtonShown(controls::kLeft, true);
+  pad->SetButtonShown(controls::kRight, true);
+  auto spot = pad->SpotOf(controls::kRight, 1280, 720);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->center, stick) << "the running controls point at the stick";
+  Touch(1, stick + Vec2(-60, 30));
+  EXPECT_TRUE(Held(controls::kLeft));
+}
+
 TEST_F(Controls, ButtonsAndTheStickStayOnScreenAndApartOnEveryShape) {
   const UIGamePad pad;
   for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1440, 720}, Vec2{960, 720}, Vec2{2400, 1080}}) {

@@ -46,7 +46,7 @@ TEST(DevToolsWindow, AFreshProfileIsAskedFirstAndTheKeysDoWhatTheySay) {
   game.Click(static_cast<int>(allow.Center().x), static_cast<int>(allow.Center().y));
   Game::Wait(500ms);
   EXPECT_NE(game.Log().find("the player allowed sending usage statistics"), std::string::npos) << game.LogFile();
-  game.Click(640, 360 + 62);  // Fight
+  game.Click(900, 515);  // Fight, at the weapon choice's bottom right
   Game::Wait(3000ms);
 
   const Image before = game.Screenshot("fight");

@@ -4,6 +4,9 @@
 // step are kept in the test's output folder (build/release/tests/output/<Suite>.<Test>).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <string>
 
 #include "window/PictureChecks.h"
@@ -31,7 +34,7 @@ struct MatchWindow : ::testing::Test {
     Game::Wait(2500ms);
     game->Click(640 - 340 + 36 + 120, 360 + 200 - 42 - 36);  // the first start's consent question: No thanks
     Game::Wait(500ms);
-    game->Click(640, 360 + 62);  // Fight
+    game->Click(900, 515);  // Fight, at the weapon choice's bottom right
     Game::Wait(3500ms);          // the countdown, and a moment of the fight
     ASSERT_TRUE(game->Running()) << "see " << game->LogFile();
   }
@@ -40,20 +43,27 @@ struct MatchWindow : ::testing::Test {
 // The interface's scale: 1 at 720 p.
 float Scale(const Image& shot) { return shot.height / 720.0f; }
 
-// The roundest fighter's head in the picture: how round it is, and how big.
+// The roundest fighter's head in the picture: how round it is, and how big. A stretched
+// picture makes every head an oval; one head may be half hidden (behind a weapon, a label,
+// the screen's edge), so the roundest of those big enough to measure counts.
 Roundness RoundestHead(const Image& shot) {
   Roundness best;
+  auto offRound = [](const Roundness& r) { return std::fabs(std::log(std::max(r.Aspect(), 1e-3f))); };
   for (Color c : kFighters) {
     const Roundness r = MeasureRoundness(ColourMask(shot, c, 30));
-    if (r.radius > best.radius) best = r;
+    if (r.radius <= 4) continue;
+    if (best.radius <= 4 || offRound(r) < offRound(best)) best = r;
   }
   return best;
 }
 
-// Width over height of the "LEVEL n" title under the banner.
+// Width over height of the level's number in its badge at the left end of the points bar,
+// under the 50 px banner and the screen's 4 % safe border (the badge: 76 x 56 reference px
+// at the bar's left end, the bar 560 wide in the middle).
 float TitleAspect(const Image& shot) {
-  const float s = Scale(shot), w = float(shot.width);
-  const RectF box = BoundingBox(ColourMask(shot, Color::White(), 12), {w / 2 - 110 * s, 50, 220 * s, 60 * s});
+  const float s = Scale(shot), w = float(shot.width), top = 50 + 0.04f * shot.height;
+  const RectF badge{w / 2 - 272 * s, top + 8 * s, 60 * s, 40 * s};
+  const RectF box = BoundingBox(ColourMask(shot, Color::White(), 12), badge);
   return box.h > 0 ? box.w / box.h : 0;
 }
 
@@ -77,7 +87,7 @@ TEST_F(MatchWindow, ALiveResizeToAnyShapeKeepsHeadsRoundAndTextsUnsquashed) {
     EXPECT_LT(head.Aspect(), 1.6f) << "round, not an oval: core " << head.coreWidth << "x" << head.coreHeight;
     EXPECT_GT(head.Aspect(), 1 / 1.6f) << "round, not an oval: core " << head.coreWidth << "x" << head.coreHeight;
     const float title = TitleAspect(shot);
-    ASSERT_GT(title, 0) << "the level's title under the banner";
+    ASSERT_GT(title, 0) << "the level's number under the banner";
     if (titleAt720p == 0) titleAt720p = title;
     EXPECT_NEAR(title / titleAt720p, 1.0f, 0.2f) << "the title keeps its shape";
   }
