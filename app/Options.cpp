@@ -221,7 +221,8 @@ const std::vector<std::string>& ScreenNames() {
   // Every screen of the game by the name pictures of it go by; each screen group opens its own.
   static const std::vector<std::string> names = {"loading", "menu",    "daily-reward", "missions", "online-bonus",
                                                  "settings", "pause",  "shop",         "upgrade",  "talents",
-                                                 "end-win",  "end-lose", "consent",  "config-overrides"};
+                                                 "end-win",  "end-lose", "consent",  "config-overrides",
+                                                 "privacy",  "community"};
   return names;
 }
 

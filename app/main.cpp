@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
   controls::DefineDefaultBindings();
   // --dev: the developer's entries show, and the override screen opens with the game scene.
   screens::SetDeveloperMode(opt->dev);
-  if (opt->dev) screens::OpenConfigOverridesAtStart();
+  if (opt->dev && opt->screen.empty()) screens::OpenConfigOverridesAtStart();  // --screen shows its own
   SceneManager& scenes = app.world().scenes();
   loadingscene::RegisterScenes(scenes);
   tutorialscene::RegisterScenes(scenes);  // after the menu's: it adds "Tutorial"

@@ -3,14 +3,11 @@
 // ConfigOverrideScreen.h; the frame figures, log, colliders, screenshots and recordings
 // work by their keys in every scene (engine/runtime/DevOverlay.h).
 //
-// For the settings pop-up:
-//   - a "Developer" entry, shown while DeveloperMode() (or behind a long press), calls
-//     OpenConfigOverrides();
-//   - the "Usage statistics" switch shows consent::IsAllowed() and calls consent::Toggle(),
-//     and "Delete kept statistics" calls consent::ClearLocalStatistics()
-//     (services/AnalyticsConsent.h);
-//   - the community rows come from CommunityLinks::List() and each opens with
-//     BridgeController::gInstance()->community.Open(link.id) (services/CommunityLinks.h).
+// The settings pop-up calls them from its buttons: "Privacy" opens the usage-statistics
+// switch and the delete (OpenPrivacy; the operations are consent::IsAllowed, Toggle and
+// ClearLocalStatistics in services/AnalyticsConsent.h), "Community" the game's pages
+// (OpenCommunity; CommunityLinks::List and Open in services/CommunityLinks.h), and
+// "Developer", shown while DeveloperMode(), the override screen (OpenConfigOverrides).
 #pragma once
 
 namespace rb::screens {
@@ -18,6 +15,10 @@ namespace rb::screens {
 // Opens the configuration-override screen over whatever shows; false when the game scene
 // has none.
 bool OpenConfigOverrides();
+// The settings' Privacy and Community pop-ups (ui/PrivacyAndCommunity.h); false when the
+// game scene has none.
+bool OpenPrivacy();
+bool OpenCommunity();
 // --dev: the developer's entries are shown.
 bool DeveloperMode();
 void SetDeveloperMode(bool on);
