@@ -1,6 +1,7 @@
 // The consent question and the configuration-override screen in the game scene's root, as
 // a player or a developer meets them: asked once in a window and never headless, in front
-// of the match's screens, needing an answer; values typed into the override screen kept as
+// of the match's screens, needing an answer; the settings' ways to the privacy switch, the
+// community pages and the override screen; values typed into the override screen kept as
 // overrides, refused when they do not fit, and given back by Reset.
 #include <gtest/gtest.h>
 
@@ -15,10 +16,17 @@
 #include "engine/ui/Toggle.h"
 #include "match/MatchSceneFixture.h"
 #include "services/AnalyticsConsent.h"
+#include "services/AnalyticsManager.h"
+#include "services/CommunityLinks.h"
+#include "services/GameFacts.h"
 #include "services/RemoteConfig.h"
 #include "ui/ConfigOverrideScreen.h"
 #include "ui/ConsentPopup.h"
 #include "ui/DevTools.h"
+#include "ui/PrivacyAndCommunity.h"
+#include "ui/ScreenSets.h"
+#include "ui/SettingsScreens.h"
+#include "ui/SettingsUI.h"
 
 using namespace rb;
 
@@ -149,4 +157,65 @@ TEST_F(DevScreens, TheOverrideScreenKeepsATypedValueRefusesAWrongOneAndResetsIt)
   Frame(20);
   Key(Key::Escape);
   EXPECT_FALSE(screen->IsShow);
+}
+
+TEST_F(DevScreens, TheSettingsLeadToThePrivacySwitchTheCommunityPagesAndWithDevTheOverrides) {
+  OpenAs(false);
+  std::vector<std::string> opened;
+  GameFacts::Get().openUrl = [&](const std::string& url) { opened.push_back(url); };
+  ASSERT_TRUE(screens::OpenScreen("settings"));
+  Frame(30);
+  gui::Popup& settings = world->FindObjectOfType<SettingsScreensView>()->settings();
+  gui::Widget* developer = settings.Find("developer");
+  ASSERT_NE(developer, nullptr);
+  EXPECT_FALSE(developer->visible) << "a player's settings have no developer entry";
+
+  // Privacy: the switch is the stored answer, the delete takes what waits to be sent.
+  consent::Give(true);
+  store().SetString(AnalyticsManager::kQueueKey, "[{\"name\":\"level_start\"}]");
+  Tap(settings.Find("privacy")->rect().Center());
+  Frame(30);
+  gui::Popup& privacy = world->FindObjectOfType<PrivacyAndCommunityView>()->privacy();
+  ASSERT_TRUE(privacy.AcceptsInput());
+  EXPECT_EQ(Root().top().children().back().get(), &privacy) << "over the settings";
+  auto* toggle = privacy.FindAs<gui::Toggle>("consent");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_TRUE(toggle->on());
+  Tap(toggle->rect().Center());
+  EXPECT_EQ(store().GetInt(consent::kKey, -1), 0);
+  Frame(20);
+  Tap(privacy.Find("delete")->rect().Center());
+  EXPECT_FALSE(store().HasKey(AnalyticsManager::kQueueKey));
+  Frame(20);
+  Key(Key::Escape);
+  Frame(30);
+  EXPECT_FALSE(PrivacyUI::gInstance()->IsShow);
+  EXPECT_TRUE(SettingsUI::gInstance()->IsShow) << "Back leaves the settings where they were";
+
+  // Community: every page of the list, by its own button.
+  Tap(settings.Find("community")->rect().Center());
+  Frame(30);
+  gui::Popup& community = world->FindObjectOfType<PrivacyAndCommunityView>()->community();
+  const std::vector<CommunityLink> links = CommunityLinks{}.List();
+  for (const CommunityLink& l : links) {
+    gui::Widget* b = community.Find(l.id);
+    ASSERT_NE(b, nullptr) << l.id;
+    Tap(b->rect().Center());
+    Frame(40);  // a press a browser tab
+    ASSERT_FALSE(opened.empty()) << l.id;
+    EXPECT_EQ(opened.back(), l.url);
+  }
+  EXPECT_EQ(opened.size(), links.size());
+  Tap(community.Find("done")->rect().Center());
+  Frame(30);
+  EXPECT_FALSE(CommunityUI::gInstance()->IsShow);
+
+  // --dev: the entry shows and opens the overrides.
+  screens::SetDeveloperMode(true);
+  Frame(2);
+  EXPECT_TRUE(developer->visible);
+  Tap(developer->rect().Center());
+  EXPECT_TRUE(ConfigOverrideUI::gInstance()->IsShow);
+  screens::SetDeveloperMode(false);
+  GameFacts::Get().Reset();
 }
