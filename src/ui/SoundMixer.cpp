@@ -21,8 +21,9 @@ void SetUp(AudioDevice& device) {
   device.CreateGroup(std::string(C::kMenuVisual), sound);
   device.SetDefaultGroup(sound);
   device.SetGroupDb(bus, C::kMusicTrimDb);
-  SetLevel(device, C::kMusicVolume, StoredSlider(C::kMusicVolume, C::kDefaultMusicVolume));
-  SetLevel(device, C::kSoundVolume, StoredSlider(C::kSoundVolume, C::kDefaultSoundVolume));
+  const float musicLevel = SetLevel(device, C::kMusicVolume, StoredSlider(C::kMusicVolume, C::kDefaultMusicVolume));
+  const float soundLevel = SetLevel(device, C::kSoundVolume, StoredSlider(C::kSoundVolume, C::kDefaultSoundVolume));
+  log::Info("sound: music volume {:.2f}, sound volume {:.2f}", musicLevel, soundLevel);
 }
 
 float ClampSlider(float value, float fallback) {
