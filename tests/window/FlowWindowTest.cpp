@@ -1,5 +1,5 @@
 // The whole way a new player goes, in a real window, by keyboard alone: the loading splash,
-// the tutorial (skipped), the daily reward, the menu, Play, the weapon choice, the match,
+// the tutorial (skipped), the consent question, the daily reward, the menu, Play, the weapon choice, the match,
 // the pause (resume, then quit to the menu), the settings (the sound turned down); then
 // the game started again on the same profile goes straight to the menu, with the sound
 // where the player left it, and the settings opened with the mouse show it. Every screen
@@ -39,9 +39,14 @@ TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
     game.Key("Escape");
     ASSERT_TRUE(game.WaitForLog("Tutorial skipped"));
 
-    // The first day's reward, claimed with Enter (Claim has the focus).
+    // The first day's reward, under the first start's question about usage statistics:
+    // Escape answers it No thanks, then Enter claims (Claim has the focus).
     ASSERT_TRUE(game.WaitForLog("currentState: DailyReward"));
     Game::Wait(800ms);
+    game.Screenshot("2-consent");
+    game.Key("Escape");
+    ASSERT_TRUE(game.WaitForLog("the player refused sending usage statistics")) << "see " << game.LogFile();
+    Game::Wait(500ms);
     game.Screenshot("2-daily-reward");
     game.Key("Return");
     ASSERT_TRUE(game.WaitForLog("currentState: Menu")) << "see " << game.LogFile();
