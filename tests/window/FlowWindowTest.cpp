@@ -24,6 +24,15 @@ float KnobX(const Image& shot, float rowY) {
   return box.w > 0 ? box.x + box.w / 2 : -1;
 }
 
+// A key pressed n times as a player does, a little apart: presses closer than the screens'
+// click guard (0.1 s) count once, and a busy machine can deliver quick ones together.
+void Presses(Game& game, const std::string& key, int n) {
+  for (int i = 0; i < n; ++i) {
+    game.Key(key);
+    Game::Wait(200ms);
+  }
+}
+
 TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
   Screen screen(1400, 820);
   if (!screen.Ready()) GTEST_SKIP() << "no virtual screen: " << screen.Why();
@@ -75,8 +84,7 @@ TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
     game.Key("Escape");
     ASSERT_TRUE(game.WaitForLog("Pause: the match is paused"));
     Game::Wait(600ms);  // the card's pop-in, while presses are held off
-    game.Key("Down");
-    game.Key("Down");
+    Presses(game, "Down", 2);
     game.Key("Return");
     ASSERT_TRUE(game.WaitForLog("Pause: quit to the menu"));
     ASSERT_TRUE(game.WaitForLog("currentState: Menu"));
@@ -84,13 +92,12 @@ TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
     // The settings, from the gear at the menu's bottom left (two steps left of Play); the
     // sound slider is four rows up from Done; three steps left turn it down to 0.85.
     Game::Wait(800ms);
-    game.Key("Left");
-    game.Key("Left");
+    Presses(game, "Left", 2);
     game.Key("Return");
     ASSERT_TRUE(game.WaitForLog("currentState: Setting"));
     Game::Wait(1200ms);  // the pop-up's entrance, while presses are held off
-    for (int i = 0; i < 4; ++i) game.Key("Up");
-    for (int i = 0; i < 3; ++i) game.Key("Left");
+    Presses(game, "Up", 4);
+    Presses(game, "Left", 3);
     Game::Wait(400ms);
     game.Screenshot("7-settings");
     game.Key("Escape");
