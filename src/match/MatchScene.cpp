@@ -74,6 +74,7 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
+  screens::AddDevScreens(ui, machine);
   screens::AddVersusScreens(ui, machine, {match.playerColors[0], match.playerColors[1], match.playerColors[2], match.playerColors[3]});
   screens::AddControlsScreen(ui);
   if (VersusUI* join = ui.GetComponent<VersusUI>()) versus::Wire(*join, versusMatch);

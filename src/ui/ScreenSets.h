@@ -6,6 +6,8 @@
 //   AddMenuScreens      ui/MenuScreens.cpp       main menu, daily reward, online bonus, missions
 //   AddShopScreens      ui/ShopScreens.cpp       shop, upgrades, talents
 //   AddSettingsScreens  ui/SettingsScreens.cpp   settings, pause, notices
+//   AddDevScreens       ui/DevScreens.cpp        the consent question, configuration overrides,
+//                                                the settings' privacy and community pop-ups
 //   AddVersusScreens    ui/VersusScreens.cpp     the local versus
 //   AddControlsScreen   ui/ControlsScreen.cpp    key remapping (opened from the settings)
 //
@@ -29,6 +31,7 @@ void AddMatchScreens(GameObject& ui, UIController& machine);
 void AddMenuScreens(GameObject& ui, UIController& machine);
 void AddShopScreens(GameObject& ui, UIController& machine);
 void AddSettingsScreens(GameObject& ui, UIController& machine);
+void AddDevScreens(GameObject& ui, UIController& machine);
 // The local versus (ui/VersusScreens.cpp): its join screen, rounds, scoreboard and results,
 // in the four player colours.
 void AddVersusScreens(GameObject& ui, UIController& machine, std::array<Color, 4> playerColours);
@@ -42,12 +45,13 @@ bool OpenMatchScreen(std::string_view name);
 bool OpenMenuScreen(std::string_view name);
 bool OpenShopScreen(std::string_view name);
 bool OpenSettingsScreen(std::string_view name);
+bool OpenDevScreen(std::string_view name);  // "consent", "config-overrides", "privacy", "community"
 bool OpenVersusScreen(std::string_view name);  // "versus" (the join screen), "controls"
 
 // Opens the named screen; false (with nothing changed) for a name no group knows.
 inline bool OpenScreen(std::string_view name) {
   return OpenMenuScreen(name) || OpenShopScreen(name) || OpenSettingsScreen(name) || OpenMatchScreen(name) ||
-         OpenVersusScreen(name);
+         OpenDevScreen(name) || OpenVersusScreen(name);
 }
 
 }  // namespace rb::screens

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "ui/App.h"
+#include "ui/DevTools.h"
 #include "ui/InGameUI.h"
 #include "ui/LayoutParts.h"
 #include "ui/MatchScreens.h"
@@ -132,10 +133,19 @@ void SettingsScreensView::Build(gui::Root& root) {
   };
   Need<Button>(s, kLayouts, "done", Layout::At(0.5f, 1, {280, 84}, {0, -28}), "DONE", ButtonKind::Primary).onClick = close;
   // Each player's keys and pad buttons, on a page of their own over the settings.
-  Need<Button>(s, kLayouts, "controls", Layout::At(0, 1, {220, 84}, {36, -28}), "Controls").onClick = [] {
+  Need<Button>(s, kLayouts, "controls", Layout::At(0, 0, {170, 52}, {20, 30}), "Controls").onClick = [] {
     if (App::CanClick(&kControlsButton, 0.1f)) screens::OpenControlsScreen();
   };
   s.onBack = close;
+  // The developer tools' pop-ups over the settings: privacy, community pages, overrides.
+  Need<Button>(s, kLayouts, "privacy", Layout::At(0, 1, {220, 64}, {36, -36}), "Privacy").onClick = [] {
+    screens::OpenPrivacy();
+  };
+  Need<Button>(s, kLayouts, "community", Layout::At(1, 1, {220, 64}, {-36, -36}), "Community").onClick = [] {
+    screens::OpenCommunity();
+  };
+  developer_ = &Need<Button>(s, kLayouts, "developer", Layout::At(1, 0, {110, 52}, {-20, 30}), "Dev", ButtonKind::Quiet);
+  developer_->onClick = [] { screens::OpenConfigOverrides(); };
   s.onMaskClick = [] {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickMask();
   };
@@ -182,6 +192,7 @@ void SettingsScreensView::Refresh() {
                        false);
     }
     for (const Setting& t : toggles_) t.toggle->Set(SettingsUI::IsOn(t.key), false);
+    developer_->visible = screens::DeveloperMode();
     const int cap = CapValue(playersettings::StoredFrameCap());
     for (const Choice& c : caps_) ShowChoice(*c.button, c.value == cap);
     const int style = StyleValue(GameControls::preferredMoveStyle);

@@ -1,7 +1,8 @@
-// Two people at one keyboard, in a real window: from a start through the menu's VERSUS button
-// to the join screen, Space and Enter seating the keyboard's two halves, each half's attack key making its player ready, a round fought
-// with the keys held and tapped until someone falls, and the scoreboard after it.
-// Screenshots of every step are kept in the test's output folder.
+// Two people at one keyboard, in a real window: from a first start through the menu's
+// VERSUS button to the join screen, Space and Enter seating the keyboard's two halves, each
+// half's attack key making its player ready, a round fought with the keys held and tapped
+// until someone falls, and the scoreboard after it. Screenshots of every step are kept in
+// the test's output folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,12 +33,16 @@ TEST(VersusWindow, TwoKeyboardPlayersJoinFightARoundAndSeeTheScoreboard) {
   if (!screen.Ready()) GTEST_SKIP() << "no virtual screen: " << screen.Why();
   Game game(screen, {"--size", "1280x720"});
   ASSERT_TRUE(game.WaitForWindow()) << "no window; see " << game.LogFile();
-  // A fresh profile: the tutorial (Escape skips it), the day's gift (Enter takes it), the menu.
+  // A fresh profile: the tutorial (Escape skips it), the question about usage statistics
+  // over the day's gift (Escape: No thanks), the gift (Enter takes it), the menu.
   ASSERT_TRUE(game.WaitForLog("currentState: InGame")) << "no tutorial; see " << game.LogFile();
   Game::Wait(1000ms);
   game.Key("Escape");
   ASSERT_TRUE(game.WaitForLog("currentState: DailyReward")) << "see " << game.LogFile();
   Game::Wait(800ms);
+  game.Key("Escape");
+  ASSERT_TRUE(game.WaitForLog("the player refused sending usage statistics")) << "see " << game.LogFile();
+  Game::Wait(500ms);
   game.Key("Return");
   ASSERT_TRUE(game.WaitForLog("currentState: Menu")) << "see " << game.LogFile();
   // Play has the focus; VERSUS sits above it.

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "Shift", "Ctrl",
     ".", ",", "/", ";", "'", "-", "=", "[", "]", "\\",
     "Num 0", "Num 1", "Num 2", "Num 3", "Num 4", "Num 5", "Num 6", "Num 7", "Num 8", "Num 9",
-    "Insert", "Delete", "Home", "End", "Page up", "Page down",
+    "Insert", "Delete", "Home", "End", "Page Up", "Page Down",
 };
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kButtonNames = {
     "A", "B", "X", "Y", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right",

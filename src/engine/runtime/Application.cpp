@@ -121,7 +121,7 @@ void Application::StepFrame(float realDt, bool draw) {
   onFrameStart.Invoke();
   world_->Step(realDt);
   audio_.Update(realDt);
-  if (draw) Draw();
+  if (draw || config_.drawEveryFrame) Draw();
   world_->RunEndOfFrame();
   PersistentStore::Current().Maintain();
   ++frames_;
@@ -159,6 +159,7 @@ int Application::Run() {
       dt = static_cast<float>((now - last) / freq);
       last = now;
       dt = std::clamp(dt, 0.0f, 0.25f);
+      if (fixedFrameTime_ > 0) dt = fixedFrameTime_;
       if (paused_) dt = 0;  // the game clock stands still in the background
     }
     // A window that is away (minimised, hidden) shows nothing: no drawing, and the loop

@@ -292,6 +292,10 @@ void Root::HandleNavigation(Input& input, float dt) {
     navInput_ = &input;
   }
   const NavControls& n = *nav_;
+  if (focused_ && focused_->TakesTyping() && Usable(focused_)) {
+    focused_->Type({input.Typed(), input.Pressed(n.erase), input.Pressed(n.submit), input.Pressed(n.cancel)});
+    return;
+  }
   if (const Screen* s = AsScreen(&InputScope()); s && s->ownsKeys) {
     for (KeyRepeat& r : repeat_) r.Step(false, false, dt);
     return;
