@@ -150,6 +150,9 @@ def main():
         # Boot to the menu: the first start takes the day's gift; the starts measured are the
         # returning player's.
         boot_dir = os.path.join(tmp, "boot")
+        # A fresh profile starts in the tutorial: the autopilot plays it through first.
+        subprocess.run([GAME, "--headless", "--offline", "--tutorial", "--data-dir", boot_dir],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         boot_to_menu(boot_dir)
         boots = [boot_to_menu(boot_dir) for _ in range(5)]
         results["boot_to_menu_ms"] = round(statistics.median(boots), 1)
