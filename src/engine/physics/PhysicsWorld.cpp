@@ -72,6 +72,7 @@ PhysicsWorld::~PhysicsWorld() {
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->world.setGravity(ToBt(g)); }
 void PhysicsWorld::SetSolverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
+int PhysicsWorld::SolverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
 float PhysicsWorld::StepLength() const { return world_.time().fixedDeltaTime(); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(bodies_.size()); }
 int PhysicsWorld::contactPairCount() const { return static_cast<int>(impl_->current.size()); }

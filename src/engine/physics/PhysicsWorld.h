@@ -77,6 +77,7 @@ class PhysicsWorld {
   void SetGravity(const Vec3& g);
   // Solver iterations per step (more: stiffer joints, more time).
   void SetSolverIterations(int n);
+  int SolverIterations() const;
 
   void Step(float dt);
   // Seconds spent inside the physics engine's own step, over all steps so far: what the

@@ -83,6 +83,8 @@ class Application {
   std::unique_ptr<RenderDevice> render_;
   bool quit_ = false;
   bool paused_ = false;
+  bool drewFrame_ = false;
+  bool lastStepDrawn_ = false;
   uint64_t frames_ = 0;
 };
 
