@@ -5,9 +5,10 @@
 // the arena measured stays the one named (all fifteen are measured). Each step is timed
 // whole, and the physics engine's own share of it (the time inside its step) is read in
 // the same loop, so the ratio of the two compares the same steps.
-// physics_floor: that share in the default arena (3:2: lasers, saws, a conveyor, spikes),
-// with the world's solver iterations and with 12, from the same moment of the same fight.
-// frame_render: one frame of that fight drawn offscreen, at phone and tablet sizes.
+// physics_floor: that share, with the game's physics set-up and with the one it had before
+// (12 solver iterations, every joint row, the tree broadphase).
+// frame_render: one frame of the fight in the default arena (3:2: lasers, saws, a conveyor,
+// spikes) drawn offscreen, at phone and tablet sizes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -109,26 +110,32 @@ void MeasureSteps(benchmark::State& state, Fight& f) {
   if (!f.InItsArena()) state.SkipWithError("the fight left the arena it was built for");
 }
 
-// Arguments: style, arena.
+// The physics set-up the game had before it left out the joints' idle rows and took the
+// sweep broadphase: the yardstick for the physics floor.
+PhysicsTuning Before() {
+  PhysicsTuning t;
+  t.solverIterations = 12;
+  t.skipOutOfPlaneRows = false;
+  t.sweepBroadphase = false;
+  return t;
+}
+
+// Arguments: style, arena, set-up (0: the game's, 1: before).
 void BM_MatchStep(benchmark::State& state) {
-  Fight f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  MeasureSteps(state, f);
+  const PhysicsTuning kept = PhysicsTuning::Defaults();
+  if (state.range(2) == 1) PhysicsTuning::Defaults() = Before();
+  {
+    Fight f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    MeasureSteps(state, f);
+  }
+  PhysicsTuning::Defaults() = kept;
 }
 BENCHMARK(BM_MatchStep)
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}})
-    ->ArgNames({"style", "arena"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1}})
+    ->ArgNames({"style", "arena", "setup"})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(1200)
     ->UseManualTime();
-
-// Argument: solver iterations (0: the world's own).
-void BM_PhysicsFloor(benchmark::State& state) {
-  Fight f(kDefaultStyle, kDefaultArena);
-  if (state.range(0) > 0) f.physics().SetSolverIterations(static_cast<int>(state.range(0)));
-  state.counters["solver_iterations"] = f.physics().SolverIterations();
-  MeasureSteps(state, f);
-}
-BENCHMARK(BM_PhysicsFloor)->Arg(0)->Arg(12)->ArgName("solver")->Unit(benchmark::kMicrosecond)->Iterations(1200)->UseManualTime();
 
 // Arguments: frame width and height (px).
 void BM_FrameRender(benchmark::State& state) {

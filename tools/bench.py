@@ -5,8 +5,8 @@ Every figure runs on one core (the first the process may use), in the release bu
 match_step and physics_floor (per 1/60 s step: the whole game, and the physics engine's own
 share of the same steps, timed in one loop with every fighter unhurtable so that the arena
 stays the one named; all fifteen arenas at level 60, step_ratio the worst arena's, beside the
-median and the default arena 3:2; the floor also with 12 solver iterations from the same
-moment of the same fight), sim_speed (simulated seconds per wall-clock second of headless
+median and the default arena 3:2; the floor, averaged over the arenas, also with the physics
+set-up of before: 12 solver iterations, every joint row, the tree broadphase), sim_speed (simulated seconds per wall-clock second of headless
 matches), frame_render (one match frame drawn offscreen at 1280x720, 1920x1080 and
 2340x1080), ui_screen (a busy screen of the interface toolkit: a grid of 20 cards under a
 pop-up, offscreen at 1280x720), startup (process start to the first drawn frame, headless,
@@ -99,11 +99,13 @@ def args_of(run_name):
 
 def match_figures(results):
     runs = benchmark_runs(BENCH)
-    arenas = []
+    arenas, floors = [], {0: [], 1: []}
     for name, (ms, counters) in runs.items():
         if name.startswith("BM_MatchStep/"):
             a = args_of(name)
-            arenas.append((ms / (counters["physics_us"] / 1000.0), f"{a['style']}:{a['arena']}", ms))
+            floors[a["setup"]].append(counters["physics_us"] / 1000.0)
+            if a["setup"] == 0:
+                arenas.append((ms / (counters["physics_us"] / 1000.0), f"{a['style']}:{a['arena']}", ms))
     arenas.sort()
     worst, median = arenas[-1], arenas[len(arenas) // 2]
     default = next(x for x in arenas if x[1] == "3:2")
@@ -111,15 +113,12 @@ def match_figures(results):
     results["step_ratio_arena"] = worst[1]
     results["step_ratio_median"] = round(median[0], 3)
     results["step_ratio_default_arena"] = round(default[0], 3)
-    results["match_step_ms"] = round(default[2], 4)
-    floors = {}
-    for name, (ms, counters) in runs.items():
-        if name.startswith("BM_PhysicsFloor/"):
-            floors[args_of(name)["solver"]] = (counters["physics_us"] / 1000.0, int(counters["solver_iterations"]))
-    results["physics_floor_ms"] = round(floors[0][0], 4)
-    results["physics_floor_12_iterations_ms"] = round(floors[12][0], 4)
-    results["physics_floor_ratio"] = round(floors[0][0] / floors[12][0], 3)
-    results["solver_iterations"] = floors[0][1]
+    results["match_step_ms"] = round(statistics.mean(x[2] for x in arenas), 4)
+    # The physics engine's share per step, over all fifteen arenas: today's set-up, and the
+    # one before (12 solver iterations, every joint row, the tree broadphase).
+    results["physics_floor_ms"] = round(statistics.mean(floors[0]), 4)
+    results["physics_floor_12_iterations_ms"] = round(statistics.mean(floors[1]), 4)
+    results["physics_floor_ratio"] = round(results["physics_floor_ms"] / results["physics_floor_12_iterations_ms"], 3)
     for name, (ms, _) in runs.items():
         if name.startswith("BM_FrameRender/"):
             a = args_of(name)

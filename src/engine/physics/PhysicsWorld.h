@@ -65,8 +65,29 @@ struct BodyProxy {
   uint64_t order = 0;  // creation order, for deterministic sorting
 };
 
+// How a world's physics engine is set up. Worlds take the defaults when they are made;
+// benchmarks change them to compare set-ups.
+struct PhysicsTuning {
+  // Solver iterations per step (more: stiffer joints and contacts, more time). Twelve is the
+  // fewest at which the stickman still stops running within half a second.
+  int solverIterations = 12;
+  // A joint between two bodies held in the play plane leaves out the rows that could only
+  // push across the plane or turn it out of the plane (the bodies cannot move that way): its
+  // motion is the same, at about a quarter less solver work in a fight.
+  bool skipOutOfPlaneRows = true;
+  // The sweep-and-prune broadphase over a fixed box (cheaper than the tree for a world of a
+  // few hundred objects); false: the dynamic tree.
+  bool sweepBroadphase = true;
+
+  static PhysicsTuning& Defaults();
+};
+
 class PhysicsWorld {
  public:
+  // The most collision objects (bodies, scenery, triggers) one world holds; more are refused
+  // with a log line.
+  static constexpr int kMaxObjects = 4000;
+
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -78,6 +99,7 @@ class PhysicsWorld {
   // Solver iterations per step (more: stiffer joints, more time).
   void SetSolverIterations(int n);
   int SolverIterations() const;
+  const PhysicsTuning& tuning() const { return tuning_; }
 
   void Step(float dt);
   // Seconds spent inside the physics engine's own step, over all steps so far: what the
@@ -132,12 +154,15 @@ class PhysicsWorld {
   void ProjectJoint(Joint* j);
   void WriteBack(Rigidbody* rb);
   void ApplyFilter(void* object, int layer, bool isTrigger);
+  // Whether the broadphase has room for one more object (logs once when it has not).
+  bool HasRoom(const char* what);
   void DispatchContacts();
   // Hands one contact event to every component of `target` (kind: 0-2 collision begin, stay,
   // exit; 3-5 trigger begin, stay, exit).
   static void Deliver(World& w, GameObject& target, int kind, const Collision& col, Collider* otherForTrigger);
 
   World& world_;
+  PhysicsTuning tuning_;
   std::unique_ptr<PhysicsImpl> impl_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> statics_;
@@ -147,6 +172,7 @@ class PhysicsWorld {
   uint64_t nextOrder_ = 1;
   float lastDt_ = 1.0f / 60.0f;
   double engineSeconds_ = 0;
+  bool warnedFull_ = false;
 };
 
 // Queries on the current world's physics.
