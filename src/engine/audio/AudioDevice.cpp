@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
 
 #include "core/Log.h"
 #include "engine/audio/MixerLibrary.h"
@@ -42,6 +44,7 @@ struct AudioDevice::Clip {
   int sampleRate = 0;
   double seconds = 0;
   std::vector<int16_t> ready;  // the device's frames at pitch 1, made elsewhere, until first played
+  bool pending = false;  // its samples are being made on a worker thread
 };
 
 struct AudioDevice::Voice {
@@ -100,6 +103,7 @@ bool AudioDevice::Open(bool silent) {
 }
 
 void AudioDevice::Close() {
+  TakeInPending(true);
   StopAll();
   if (mixer_) {
     const audio::MixerLibrary& mix = mixer_->mix;
@@ -138,10 +142,11 @@ ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, in
     c.sampleRate = sampleRate;
     c.seconds = seconds;
     c.ready.clear();
+    c.pending = false;
     if (mixer_) mixer_->cache.DropClip(existing.index);
     return existing;
   }
-  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds, {}});
+  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds, {}, false});
   return {static_cast<int32_t>(clips_.size() - 1)};
 }
 
@@ -167,12 +172,63 @@ ClipId AudioDevice::AddSilentClip(std::string name, float seconds) {
   }
   ClipId id = FindClip(name);
   if (!id.IsValid()) {
-    clips_.push_back({std::move(name), {}, kOutputRate, 0, {}});
+    clips_.push_back({std::move(name), {}, kOutputRate, 0, {}, false});
     id = {static_cast<int32_t>(clips_.size() - 1)};
   }
   UnloadClip(id);
   clips_[id.index].seconds = seconds;
   return id;
+}
+
+std::vector<ClipId> AudioDevice::AddPendingClips(std::vector<std::pair<std::string, float>> namesAndSeconds,
+                                                 std::future<std::vector<PreparedClip>> samples) {
+  std::vector<ClipId> ids;
+  PendingBatch batch;
+  for (auto& [name, seconds] : namesAndSeconds) {
+    const ClipId id = AddSilentClip(std::move(name), seconds);
+    ids.push_back(id);
+    batch.clips.push_back(id.index);  // an invalid one keeps its place in the worker's list
+    if (id.IsValid()) clips_[id.index].pending = true;
+  }
+  batch.samples = std::move(samples);
+  if (batch.samples.valid()) pending_.push_back(std::move(batch));
+  return ids;
+}
+
+size_t AudioDevice::PendingClipCount() const {
+  size_t n = 0;
+  for (const Clip& c : clips_) n += c.pending;
+  return n;
+}
+
+void AudioDevice::TakeInPending(bool wait) {
+  for (size_t b = 0; b < pending_.size();) {
+    PendingBatch& batch = pending_[b];
+    if (!wait && batch.samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++b;
+      continue;
+    }
+    std::vector<PreparedClip> made;
+    try {
+      made = batch.samples.get();
+    } catch (const std::exception& e) {
+      log::Error("audio: making {} clips failed ({}); they stay silent", batch.clips.size(), e.what());
+    }
+    for (size_t i = 0; i < batch.clips.size(); ++i) {
+      const int32_t index = batch.clips[i];
+      if (index < 0 || static_cast<size_t>(index) >= clips_.size() || !clips_[index].pending) continue;
+      clips_[index].pending = false;  // a clip given other samples meanwhile keeps them
+      if (i >= made.size()) continue;
+      PreparedClip& p = made[i];
+      if (p.mono.empty()) continue;
+      if (p.frames.empty()) {
+        AddClip(clips_[index].name, std::move(p.mono), p.sampleRate);
+      } else {
+        AddClip(clips_[index].name, std::move(p.mono), p.sampleRate, std::move(p.frames));
+      }
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(b));
+  }
 }
 
 void AudioDevice::UnloadClip(ClipId clip) {
@@ -221,7 +277,8 @@ int AudioDevice::FreeSlot() {
 VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
   if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return {};
   if (mixer_ && clips_[clip.index].samples.empty()) {
-    log::Warn("audio: clip '{}' has no samples to play", clips_[clip.index].name);
+    // A clip still being made is simply not heard yet; one with no samples at all is a fault.
+    if (!clips_[clip.index].pending) log::Warn("audio: clip '{}' has no samples to play", clips_[clip.index].name);
     return {};
   }
   PlayParams p = params;
@@ -341,6 +398,7 @@ void AudioDevice::StopAll() {
 }
 
 void AudioDevice::Update(float realDt) {
+  if (!pending_.empty()) TakeInPending(false);
   const double dt = realDt > 0 ? realDt : 0.0;  // also drops NaN
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
