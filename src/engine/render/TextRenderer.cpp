@@ -229,7 +229,13 @@ Vec2 TextRenderer::Measure(std::string_view markup, const TextStyle& style) {
   return {w, static_cast<float>(lines - 1) * l.lineSkip + l.height};
 }
 
-int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame) {
+int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame,
+                       RectF* touched) {
+  if (touched) *touched = {};
+  float tx0 = 1e30f, ty0 = 1e30f, tx1 = -1e30f, ty1 = -1e30f;
+  auto touch = [&](const SDL_FRect& d) {
+    tx0 = std::min(tx0, d.x), ty0 = std::min(ty0, d.y), tx1 = std::max(tx1, d.x + d.w), ty1 = std::max(ty1, d.y + d.h);
+  };
   keepPixels_ = keepPixels_ || frame;
   Layout l;
   if (!Prepare(style, l)) return 0;
@@ -300,11 +306,13 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
         } else if (frame && snap && !e->pixels.empty() && src.w == static_cast<int>(dst.w) &&
                    src.h == static_cast<int>(dst.h)) {
           blit(*e, src, dst, c, a);
+          touch(dst);
           ++copies;
         } else {
           SDL_SetTextureColorMod(e->texture, c.R8(), c.G8(), c.B8());
           SDL_SetTextureAlphaMod(e->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
           SDL_RenderCopyF(renderer_, e->texture, &src, &dst);
+          touch(dst);
           ++copies;
         }
       }
@@ -313,6 +321,7 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
   };
   if (l.outlinePx > 0 && style.outline.a * alpha > 0) pass(true);
   pass(false);
+  if (touched && tx0 < tx1 && ty0 < ty1) *touched = {tx0, ty0, tx1 - tx0, ty1 - ty0};
   return copies;
 }
 

@@ -29,8 +29,9 @@ class TextRenderer {
 
   // Draws at `pos` (px) with every alpha multiplied by `alpha`; returns the texture copies made.
   // `frame`: the headless frame's surface when that is the target; unscaled texts are then
-  // blended straight into it.
-  int Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame = nullptr);
+  // blended straight into it. `touched` (optional) gets the rectangle the copies cover (px).
+  int Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame = nullptr,
+           RectF* touched = nullptr);
   // Width and height (px) of the block Draw would cover, outline excluded.
   Vec2 Measure(std::string_view markup, const TextStyle& style);
 
