@@ -211,6 +211,32 @@ namespace {
   return out;
 }
 
+#if defined(__SSE2__)
+// The same mix with 8-bit weights, all four channels at once: within a level or two of
+// SDL's (its copies' soft edges differ from ours by that much anyway), at a fraction of the
+// cost. Turned and stretched pictures are mixed this way.
+[[gnu::always_inline]] inline uint32_t MixQuick(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int32_t ex,
+                                                int32_t ey) {
+  if (c00 == c01 && c10 == c11 && c00 == c10) return c00;
+  const __m128i zero = _mm_setzero_si128();
+  const int16_t wx = static_cast<int16_t>(ex >> 8), wy = static_cast<int16_t>(ey >> 8);
+  // Left texels weighed by 256 - wx, right ones by wx: one row's two texels side by side.
+  const __m128i wRow = _mm_set_epi16(wx, wx, wx, wx, static_cast<int16_t>(256 - wx), static_cast<int16_t>(256 - wx),
+                                     static_cast<int16_t>(256 - wx), static_cast<int16_t>(256 - wx));
+  const __m128i top = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c01), static_cast<int>(c00)), zero), wRow);
+  const __m128i bottom = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c10)), zero), wRow);
+  // Each row's sum (the two halves added), down to 8 bits.
+  const __m128i t = _mm_srli_epi16(_mm_add_epi16(top, _mm_srli_si128(top, 8)), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(bottom, _mm_srli_si128(bottom, 8)), 8);
+  const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<int16_t>(256 - wy))),
+                                                 _mm_mullo_epi16(b, _mm_set1_epi16(wy))),
+                                   8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+}
+#else
+#define MixQuick Mix
+#endif
+
 // A stretch with SDL's linear filter (7-bit weights, edges held), of the block at (sx, sy)
 // into an ow x oh picture.
 void StretchLinear(const uint32_t* src, int stride, int sx, int sy, int sw, int sh, uint32_t* out, int ow, int oh) {
@@ -398,7 +424,7 @@ bool Canvas::CopyIntoFrame(Layer& l, int sx, int sy, int sw, int sh, float dx, f
         c = *p;
       } else {
         const int64_t right = ti + 1 < sx + sw ? 1 : 0, down = ui + 1 < sy + sh ? texW : 0;
-        c = Mix(p[0], p[right], p[down], p[down + right], ex, ey);
+        c = MixQuick(p[0], p[right], p[down], p[down + right], ex, ey);
       }
       if (blend) {
         Blend(out[x], c, mod);
