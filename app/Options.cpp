@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -155,6 +156,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.offline = true;
     } else if (a == "--quick-match") {
       o.quickMatch = true;
+    } else if (a == "--tutorial") {
+      o.tutorial = true;
     } else if (a == "--hold-screen") {
       const std::string* v = value("--hold-screen");
       if (!v) return std::nullopt;
@@ -163,6 +166,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.holdScreen = *v;
+    } else if (a == "--screen") {
+      const std::string* v = value("--screen");
+      if (!v) return std::nullopt;
+      const auto& names = ScreenNames();
+      if (std::find(names.begin(), names.end(), *v) == names.end()) {
+        error = "there is no screen '" + *v + "'; --screen knows " + ScreenNamesText();
+        return std::nullopt;
+      }
+      o.screen = *v;
     } else if (a == "--controls") {
       const std::string* v = value("--controls");
       if (!v) return std::nullopt;
@@ -181,7 +193,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return std::nullopt;
     }
   }
+  if (o.tutorial && (o.quickMatch || o.simMatches > 0 || o.mapStyle >= 0 || !o.demo.empty() || !o.probe.empty())) {
+    error = "--tutorial is a run of its own: not with --quick-match, --sim-matches, --map, --demo or --probe";
+    return std::nullopt;
+  }
   return o;
+}
+
+const std::vector<std::string>& ScreenNames() {
+  // Every screen of the game by the name pictures of it go by; each screen group opens its own.
+  static const std::vector<std::string> names = {"loading", "menu",    "daily-reward", "missions", "online-bonus",
+                                                 "settings", "pause",  "shop",         "upgrade",  "talents",
+                                                 "end-win",  "end-lose"};
+  return names;
+}
+
+std::string ScreenNamesText() {
+  std::string text;
+  for (const std::string& n : ScreenNames()) text += (text.empty() ? "" : ", ") + n;
+  return text;
 }
 
 static_assert(rb::stored::kMaxPlayingLevel == 500, "the usage text below names the last level");
@@ -207,14 +237,22 @@ Options:
                        fight behind the main menu)
   --map STYLE:ID       show one arena on its own, its pieces running (e.g. 2:1)
   --quick-match        start a quick-mode match at once (headless: the autopilot plays)
+  --tutorial           open the tutorial on any profile (headless without --frames: the
+                       autopilot plays it to the menu and exits 0, or 3 when not done in 5
+                       simulated minutes; --report FILE says when each step was done,
+                       --screenshot FILE saves each step's panel beside FILE)
   --hold-screen NAME   with --quick-match headless: the autopilot leaves that screen
                        (pregame, revival or end) unanswered and the run stops once it is up,
                        saving --screenshot
+  --screen NAME        open one screen on the profile's data, for pictures (headless: 60
+                       frames unless --frames says otherwise): loading, menu, daily-reward,
+                       missions, online-bonus, settings, pause, shop, upgrade, talents,
+                       end-win, end-lose
   --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
                        touch screen, the arrows elsewhere)
   --sim-matches N      play N matches headless with the autopilot and report them
   --level L            the level to play, 1 to 500 (default: the profile's)
-  --report FILE        where --sim-matches writes its JSON report
+  --report FILE        where --sim-matches and --tutorial write their JSON report
   --sim-minutes M      simulated minutes after which a match counts as "Timeout" (default 10)
   --offline            no network at all: no time, configuration, country or analytics
                        requests (matches and the profile work as usual)

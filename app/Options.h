@@ -29,7 +29,9 @@ struct Options {
   std::string report;
   float simMinutes = 10;
   bool quickMatch = false;
+  bool tutorial = false;  // --tutorial: open the tutorial on any profile (headless: the autopilot plays it)
   std::string holdScreen;  // --hold-screen: a match screen the autopilot leaves up for a picture
+  std::string screen;  // --screen: one screen opened on the profile's data, for pictures
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones
@@ -40,6 +42,9 @@ struct Options {
 // Parses argv; on a bad argument returns nothing and writes the reason to `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// The names --screen takes, in the order the usage lists them, and all of them in one line.
+const std::vector<std::string>& ScreenNames();
+std::string ScreenNamesText();
 std::string VersionText();
 
 }  // namespace ragbrawl

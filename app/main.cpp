@@ -16,20 +16,28 @@
 #include "arena/MapPreview.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "engine/device/DeviceInfo.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
+#include "diagnostics/TutorialSimulation.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
+#include "match/LoadingScene.h"
 #include "match/MatchScene.h"
 #include "match/MenuVisualEffectController.h"
 #include "match/QuickModeController.h"
+#include "match/TutorialScene.h"
 #include "progression/UserData.h"
+#include "services/BridgeController.h"
 #include "services/GameFacts.h"
 #include "services/ServiceSetup.h"
 #include "stickman/InputController.h"
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
+#include "ui/LoadingManager.h"
+#include "ui/ScreenSets.h"
+#include "ui/TutorialCompleteUI.h"
 #include "ui/UIController.h"
 
 using namespace rb;
@@ -69,7 +77,11 @@ int main(int argc, char** argv) {
     opt->headless = true;
   }
   const bool headlessWithNoJob = opt->headless && opt->frames < 0 && opt->simMatches == 0 && !opt->quickMatch &&
-                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty();
+                                 opt->mapStyle < 0 && opt->demo.empty() && opt->probe.empty() && opt->screen.empty() && !opt->tutorial;
+  // A picture of one screen: a short headless run unless told how long.
+  if (!opt->screen.empty() && opt->headless && opt->frames < 0) opt->frames = 60;
+  // The tutorial headless and with no frame count: the autopilot plays it through to the menu.
+  const bool tutorialRun = opt->tutorial && opt->headless && opt->frames < 0;
 
   GameControls::ParseMoveStyle(opt->controls, GameControls::preferredMoveStyle);
   Random::Global().Seed(opt->seed);
@@ -128,7 +140,7 @@ int main(int argc, char** argv) {
 
   bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob;
   AppConfig cfg;
-  cfg.headless = opt->headless || simulate;
+  cfg.headless = opt->headless || simulate || tutorialRun;
   cfg.fullscreen = opt->fullscreen;
   cfg.silent = opt->silent;
   cfg.width = opt->width;
@@ -144,10 +156,18 @@ int main(int argc, char** argv) {
   GameFacts& facts = GameFacts::Get();
   facts.currentLevel = [] { return UserData::CurrentPlayingLevel(); };
   facts.quitApplication = [&app] { app.RequestQuit(); };
-  facts.loadNextScene = [] {};  // the game opens its first scene itself, below
+  if (!app.headless()) {
+    // A desktop has no in-app review: rating opens the game's store page in the browser.
+    facts.openUrl = [](const std::string& url) { device::OpenUrl(url); };
+    facts.requestInAppReview = [] {
+      if (BridgeController* g = BridgeController::gInstance()) device::OpenUrl(g->community.storePageUrl);
+    };
+  }
+  // The advertising adapters are ready: the loading splash may go on to the first scene.
+  facts.loadNextScene = [] { LoadingManager::AdsReady(); };
   ServiceOptions so = ServiceOptions::FromEnvironment(dataDir, opt->timeUrls);
-  // Looking at one arena needs no network either.
-  so.offline = opt->offline || simulate || opt->mapStyle >= 0;
+  // Looking at one arena or one screen needs no network either, nor the tutorial's autopilot.
+  so.offline = opt->offline || simulate || opt->mapStyle >= 0 || !opt->screen.empty() || tutorialRun;
   so.headless = app.headless();
   ServiceHandles services = StartServices(app.world(), so);
   struct ServicesDown {
@@ -179,6 +199,15 @@ int main(int argc, char** argv) {
     const int code = sim::Run(app, sim);
     if (headlessWithNoJob && code == 0) std::printf("A picture of the fight: %s\n", sim.fightShot.c_str());
     return code;
+  }
+
+  if (tutorialRun) {
+    log::SetMinLevel(LogLevel::Warning);
+    sim::TutorialOptions run;
+    run.seed = opt->seed;
+    run.report = opt->report;
+    run.screenshot = opt->screenshot;
+    return sim::RunTutorial(app, run);
   }
 
   if (opt->mapStyle >= 0) {
@@ -215,11 +244,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The game: until the menus exist, straight into a quick-mode match.
+  // The game: the loading splash, then the menu (or the tutorial on a first start);
+  // --quick-match goes straight into a match, --screen opens one screen for a picture.
   controls::DefineDefaultBindings();
-  app.world().scenes().Register("QuickMode", [](World& w) { matchscene::Build(w); });
-  app.world().scenes().LoadScene("QuickMode");
-  app.StepFrame(1.0f / 60.0f, false);
-  if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+  SceneManager& scenes = app.world().scenes();
+  loadingscene::RegisterScenes(scenes);
+  tutorialscene::RegisterScenes(scenes);  // after the menu's: it adds "Tutorial"
+  if (opt->tutorial) {
+    scenes.LoadScene(tutorialscene::kSceneName);
+    return app.Run();
+  }
+  if (opt->screen == "loading") {
+    scenes.LoadScene("Loading");
+    app.StepFrame(1.0f / 60.0f, false);
+    if (LoadingManager* m = LoadingManager::gInstance()) m->hold = true;  // stays on the splash
+    return app.Run();
+  }
+  if (!opt->screen.empty()) {
+    scenes.Register("Screen", [](World& w) { matchscene::Build(w); });
+    scenes.LoadScene("Screen");
+    app.StepFrame(1.0f / 60.0f, false);
+    if (!screens::OpenScreen(opt->screen)) {
+      std::fprintf(stderr, "ragbrawl: the screen '%s' is not in this build yet (--screen knows %s)\n",
+                   opt->screen.c_str(), ragbrawl::ScreenNamesText().c_str());
+      return 2;
+    }
+    return app.Run();
+  }
+  scenes.LoadScene(opt->quickMatch ? "QuickMode" : "Loading");
   return app.Run();
 }

@@ -6,14 +6,20 @@ match_step and physics_floor (per 1/60 s step: the whole game, and the physics e
 share of the same steps, timed in one loop with every fighter unhurtable so that the arena
 stays the one named; all fifteen arenas at level 60, step_ratio the worst arena's, beside the
 median and the default arena 3:2; the floor, averaged over the arenas, also with the physics
-set-up of before: 12 solver iterations, every joint row, the tree broadphase), sim_speed (simulated seconds per wall-clock second of headless
-matches), frame_render (one match frame drawn offscreen at 1280x720, 1920x1080 and
-2340x1080), ui_screen (a busy screen of the interface toolkit: a grid of 20 cards under a
-pop-up, offscreen at 1280x720), startup (process start to the first drawn frame, headless,
+set-up of before: 12 solver iterations, every joint row, the tree broadphase), sim_speed
+(simulated seconds per wall-clock second of headless matches), frame_render (one match frame
+drawn offscreen at 1280x720, 1920x1080 and 2340x1080), ui_screen (a busy screen of the
+interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), shop_step and
+shop_frame (the game scene in its shop, the preview stickman firing: a frame's logic, and that
+frame drawn offscreen at 1280x720), startup (process start to the first drawn frame, headless,
 before any picture is written), screenshot_png (saving that frame as a PNG), peak memory of
 about ten simulated minutes of matches and its growth over 100 matches in one process,
 music_render (the longest track's synthesis: the wait, on a worker thread, between asking
-for a track the first time and hearing it).
+for a track the first time and hearing it), menu_frame (one whole frame of the main menu with
+its fight behind it: the fight's steps, the screens and the drawing, offscreen at 1280x720),
+boot_to_menu (offline, from process start to the first frame the menu takes input, in a
+real-time frame loop: SDL's offscreen video driver, paced by the clock as a window is; a
+returning player's start, whose first screen is the menu).
 """
 import json
 import os
@@ -28,7 +34,9 @@ BUILD = os.path.join(ROOT, "build", "release")
 GAME = os.path.join(BUILD, "ragbrawl")
 BENCH = os.path.join(BUILD, "bench", "bench_match")
 UI_BENCH = os.path.join(BUILD, "bench", "bench_ui_screen")
+SHOP_BENCH = os.path.join(BUILD, "bench", "bench_shop_screen")
 MUSIC = os.path.join(BUILD, "bench", "bench_music")
+MENU = os.path.join(BUILD, "bench", "bench_menu")
 CORE = sorted(os.sched_getaffinity(0))[0]
 
 TARGETS = {
@@ -39,10 +47,13 @@ TARGETS = {
     "frame_render_1920x1080_ms": ("<=", 3.5),
     "frame_render_2340x1080_ms": ("<=", 4.0),
     "ui_screen_ms": ("<=", 2),
+    "shop_frame_ms": ("<=", 3),
     "startup_ms": ("<=", 50),
     "peak_rss_mb": ("<=", 100),
     "rss_growth_100_matches_mb": ("<=", 2),
     "music_render_ms": ("<=", 400),
+    "menu_frame_ms": ("<=", 3),
+    "boot_to_menu_ms": ("<=", 1000),
 }
 
 
@@ -143,6 +154,26 @@ def startup_times(data, shot):
     return (drawn - start) * 1000, (saved - drawn) * 1000
 
 
+def boot_to_menu(data):
+    """Milliseconds from process start to the first interactive menu frame, as the game logs it."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen")
+    p = subprocess.Popen(pinned([GAME, "--offline", "--silent", "--data-dir", data]), stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, env=env)
+    ms = None
+    deadline = time.perf_counter() + 20
+    for line in p.stdout:
+        if "Menu ready:" in line:
+            ms = float(line.split("Menu ready:")[1].split("ms")[0])
+            break
+        if time.perf_counter() > deadline:
+            break
+    p.kill()
+    p.wait()
+    if ms is None:
+        sys.exit("bench: the menu never became ready")
+    return ms
+
+
 def sim(args, data):
     report = os.path.join(data, "report.json")
     wall, rss, _ = run_with_rusage([GAME, "--headless", "--offline", "--data-dir", data, "--report", report] + args)
@@ -151,13 +182,17 @@ def sim(args, data):
 
 
 def main():
-    for path in (GAME, BENCH, UI_BENCH, MUSIC):
+    for path in (GAME, BENCH, UI_BENCH, SHOP_BENCH, MUSIC, MENU):
         if not os.path.exists(path):
             sys.exit(f"bench: {path} is missing; build the release preset first")
     results = {"cores": os.cpu_count()}
     match_figures(results)
     results["ui_screen_ms"] = round(micro_benchmarks(UI_BENCH)["BM_UiScreen"], 3)
+    shop = micro_benchmarks(SHOP_BENCH)
+    results["shop_step_ms"] = round(shop["BM_ShopStep"], 4)
+    results["shop_frame_ms"] = round(shop["BM_ShopFrame"], 3)
     results["music_render_ms"] = round(max(micro_benchmarks(MUSIC, full_names=True).values()), 1)
+    results["menu_frame_ms"] = round(micro_benchmarks(MENU)["BM_MenuFrame"], 3)
 
     with tempfile.TemporaryDirectory() as tmp:
         # Simulation speed: a few whole matches, levels where they last.
@@ -172,6 +207,13 @@ def main():
         starts = [startup_times(os.path.join(tmp, "start"), shot) for _ in range(9)]
         results["startup_ms"] = round(statistics.median(t[0] for t in starts), 1)
         results["screenshot_png_ms"] = round(statistics.median(t[1] for t in starts), 1)
+
+        # Boot to the menu: the first start takes the day's gift; the starts measured are the
+        # returning player's.
+        boot_dir = os.path.join(tmp, "boot")
+        boot_to_menu(boot_dir)
+        boots = [boot_to_menu(boot_dir) for _ in range(5)]
+        results["boot_to_menu_ms"] = round(statistics.median(boots), 1)
 
         # Memory: about ten simulated minutes of matches; then 100 matches in one process.
         report, _, rss10 = sim(["--sim-matches", "12", "--level", "10", "--seed", "4"], os.path.join(tmp, "m10"))

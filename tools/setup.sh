@@ -6,6 +6,7 @@ RB_PACKAGES=(
   libbullet-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libpng-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcpp-httplib-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev ca-certificates
+  xvfb xdotool x11-apps
 )
 
 rb_install_packages() {

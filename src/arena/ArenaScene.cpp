@@ -5,6 +5,7 @@
 #include "arena/ArenaStyle.h"
 #include "arena/BackgroundArt.h"
 #include "arena/BackgroundController.h"
+#include "arena/CameraFit.h"
 #include "arena/CameraShakeController.h"
 #include "arena/CreateEdge.h"
 #include "arena/WeatherEffect.h"
@@ -21,6 +22,10 @@ ArenaScene BuildArenaScene(World& w) {
     BuildScope scope(w);
     out.camera = &BuildShakingCamera(w, kCameraPosition, kCameraSize);
     out.camera->backgroundColor = GetStyle(0).skyBottom;
+    if (auto* fit = out.camera->GetComponent<FitArenaCamera>()) {
+      fit->arena.floorDepth = kFloorY - (kCameraPosition.y - kCameraSize);
+      out.fit = fit;
+    }
   }
   BuildScope scope(w);
   GameObject& bgRoot = w.CreateObject("Backgrounds");
@@ -55,6 +60,8 @@ ArenaScene BuildArenaScene(World& w) {
   edge.transform().SetPosition({0, c.y, c.z});
   auto& ce = edge.AddComponent<CreateEdge>();
   ce.camera = out.camera;
+  // The arena is the same on every screen: its borders frame what a 16:9 screen shows.
+  ce.frameHalfSize = {kCameraSize * 16.0f / 9.0f, kCameraSize};
   out.edge = &ce;
   return out;
 }

@@ -50,4 +50,12 @@ Vec2 ScreenPixels() {
   return {1280, 720};
 }
 
+bool CameraView(WorldRect& out) {
+  Camera* c = Camera::main();
+  if (!c) return false;
+  const Vec2 px = ScreenPixels();
+  out = c->ViewFor(px.x, px.y).VisibleWorld();
+  return true;
+}
+
 }  // namespace rb::arena

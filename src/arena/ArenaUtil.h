@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Math.h"
+#include "engine/render/View2D.h"
 
 namespace rb {
 class Collider;
@@ -33,5 +34,7 @@ inline float ScreenAspect() {
   Vec2 s = ScreenPixels();
   return s.y > 0 ? s.x / s.y : 16.0f / 9.0f;
 }
+// What the main camera shows of the play plane on the screen now; false with no camera.
+bool CameraView(WorldRect& out);
 
 }  // namespace rb::arena

@@ -29,6 +29,9 @@ void CameraShakeController::OnStart() {
 
 void CameraShakeController::AddShake(const Vec3& direction) {
   if (menuVisualEffect && menuVisualEffect->activeInHierarchy()) return;
+  for (const GameObject* g : stillWhileShown) {
+    if (g && g->activeInHierarchy()) return;
+  }
   Rigidbody* r = Rig();
   if (!r) return;
   Vec3 n{0, direction.y, direction.z};
@@ -74,6 +77,7 @@ void CameraShakeController::OnPhysicsStep() {
 void CameraAnchor::OnStart() {
   body_ = GetComponent<Rigidbody>();
   rest = transform().position();
+  started_ = true;
 }
 
 void CameraAnchor::OnPhysicsStep() {
@@ -89,7 +93,6 @@ Camera& BuildShakingCamera(World& w, const Vec3& position, float baseSize) {
   cam.SetLayer(gamelayers::kCamera);
   auto& camera = cam.AddComponent<Camera>();
   camera.orthographicSize = baseSize;
-  cam.AddComponent<KeepWidthCamera>().baseSize = baseSize;
   auto& body = cam.AddComponent<Rigidbody>();
   body.mass = 1;
   body.useGravity = false;
@@ -98,6 +101,10 @@ Camera& BuildShakingCamera(World& w, const Vec3& position, float baseSize) {
   body.constraints = kFreezePositionX;
   // Sprung to its rest place: a kick swings it out a little and it settles in ~0.5 s.
   cam.AddComponent<CameraAnchor>();
+  auto& fit = cam.AddComponent<FitArenaCamera>();
+  fit.arena.center = {position.z, position.y};
+  fit.arena.halfSize = {baseSize * 16.0f / 9.0f, baseSize};
+  fit.Refit(true);
   cam.AddComponent<CameraShakeController>().rig = &body;
   cam.AddComponent<CameraFollowPlayer>();
   return camera;

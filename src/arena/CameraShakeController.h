@@ -3,6 +3,8 @@
 // (camera::Shake), and a strong rotational spring turns it back to face the fight.
 #pragma once
 
+#include <vector>
+
 #include "core/Event.h"
 #include "core/Math.h"
 #include "engine/scene/Singleton.h"
@@ -15,6 +17,9 @@ class CameraShakeController : public Singleton<CameraShakeController> {
  public:
   // While this object is visible (the menu's background fight), shakes are ignored.
   GameObject* menuVisualEffect = nullptr;
+  // So are they while any of these shows (the shop's preview stage): what fires there is
+  // no fight of the scene's.
+  std::vector<GameObject*> stillWhileShown;
   float shakeMultiply = 1;
   Rigidbody* rig = nullptr;
 
@@ -40,6 +45,8 @@ class CameraAnchor : public Component {
   float spring = 150;  // 1/s^2: pull per unit of distance
   float damper = 12;   // 1/s
   Vec3 rest;
+  // True once `rest` has been taken from where the body first ran.
+  bool started() const { return started_; }
 
  protected:
   void OnStart() override;
@@ -47,10 +54,12 @@ class CameraAnchor : public Component {
 
  private:
   Rigidbody* body_ = nullptr;
+  bool started_ = false;
 };
 
 // Builds the match camera: an orthographic camera on a shake body held by its anchor,
-// keeping its width on any screen shape. `position` is the camera's rest place.
+// showing the rectangle it sees from `position` on a 16:9 screen (half height `baseSize`)
+// whole on any screen shape (FitArenaCamera).
 class Camera;
 Camera& BuildShakingCamera(World& world, const Vec3& position, float baseSize);
 

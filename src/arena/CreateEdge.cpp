@@ -4,9 +4,12 @@
 
 #include "arena/ArenaUtil.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
+#include "fight/MatchContext.h"
+#include "stickman/CharacterInformation.h"
 
 namespace rb {
 
@@ -29,7 +32,10 @@ void CreateEdge::OnCreate() {
   Camera* cam = camera ? camera : Camera::main();
   const Vec2 px = arena::ScreenPixels();
   float w = 5.6f * 16.0f / 9.0f, h = 5.6f;
-  if (cam) {
+  if (frameHalfSize.x > 0 && frameHalfSize.y > 0) {
+    w = frameHalfSize.x;
+    h = frameHalfSize.y;
+  } else if (cam) {
     // Measured as the distance between screen corners turned into world points.
     View2D v = cam->ViewFor(px.x, px.y);
     w = 0.5f * Vec3::Distance(v.ScreenToWorld({0, 0}), v.ScreenToWorld({px.x, 0}));
@@ -43,8 +49,29 @@ void CreateEdge::OnCreate() {
   };
   place(leftCollider, {100, 3 * h, d}, {0, 0, w + d / 2});
   place(rightCollider, {100, 3 * h, d}, {0, 0, -(w + d / 2)});
-  place(topCollider, {100, d, 2 * w}, {0, 1.25f * h + d / 2, 0});
+  // The ceiling reaches over the walls' tops: ending where they begin, it left a seam at
+  // each upper corner that a body squeezed in there could be pushed out through.
+  place(topCollider, {100, d, 2 * (w + d)}, {0, 1.25f * h + d / 2, 0});
   place(bottomCollider, {100, d, 2 * w}, {0, -(1.25f * h + d / 2), 0});
+}
+
+void CreateEdge::OnPhysicsStep() {
+  const MatchContext* match = MatchContext::Current();
+  if (!match || screenSize.x <= 0) return;
+  // The ceiling's lower face in the world.
+  const float ceiling = transform().position().y + 1.25f * screenSize.y;
+  // Sent back down at a walking pace, not moved: put straight back, a part could land
+  // inside whatever is pressed against the ceiling there, and the solver would throw both.
+  constexpr float kBack = 3;
+  for (const Ref<CharacterInformation>& r : match->Fighters()) {
+    CharacterInformation* c = r.Get();
+    if (!c) continue;
+    for (Rigidbody* rb : c->rigidbodies) {
+      if (!rb || rb->isKinematic) continue;
+      const Vec3 p = rb->transform().position(), v = rb->velocity();
+      if (p.IsFinite() && p.y > ceiling && v.y > -kBack) rb->SetVelocity({v.x, -kBack, v.z});
+    }
+  }
 }
 
 void CreateEdge::UpdateBlockNative(const PanelRect& rect, ViewportOf toViewport, const void* camNative,

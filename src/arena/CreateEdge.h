@@ -1,6 +1,8 @@
-// The borders of the match scene, built from the camera's view when created: walls at
-// the sides, a ceiling, and a floor below the screen that kills ("KillOnTouch"). Every
-// border is 100 units deep so nothing slips around it.
+// The borders of the match scene, built around the camera's view (or a given frame) when
+// created: walls at the sides, a ceiling, and a floor below the screen that kills
+// ("KillOnTouch"). Every border is 100 units deep so nothing slips around it, and every
+// physics step puts back inside any part of a fighter that a blast or a spring drove
+// more than half into a wall or the ceiling, before it could come out on the far side.
 #pragma once
 
 #include "core/Math.h"
@@ -14,6 +16,9 @@ class CreateEdge : public Singleton<CreateEdge> {
  public:
 
   Camera* camera = nullptr;  // the match camera; the main camera when unset
+  // The half size of the rectangle to frame (world units); zero: the camera's view of the
+  // screen when created. The match gives its arena's frame, the same on every screen shape.
+  Vec2 frameHalfSize;
   float colDepth = 4;
   Vec2 screenSize;  // half the screen's width (x) and height (y), world units
   GameObject* topCollider = nullptr;
@@ -35,6 +40,7 @@ class CreateEdge : public Singleton<CreateEdge> {
 
  protected:
   void OnCreate() override;
+  void OnPhysicsStep() override;
 
  private:
   GameObject& MakeBorder(const char* name);

@@ -88,7 +88,8 @@ std::optional<MapLayout> ParseLayout(const nlohmann::json& j, std::string_view s
   if (auto it = j.find("level"); it != j.end() && it->is_number_integer()) m.level = std::max(1, it->get<int>());
   if (auto it = j.find("background"); it != j.end() && it->is_number_integer()) m.backgroundID = it->get<int>();
   m.spawns = ReadPoints(j, "spawns", source);
-  if (m.spawns.size() != 4) {
+  // A match's four fighters need four; the tutorial's arena has one more for its own.
+  if (m.spawns.size() < 4) {
     log::Warn("{}: {} spawn points where four fighters need four", source, m.spawns.size());
     const Vec2 fallback[4] = {{-6, 2}, {6, 2}, {-2, 2}, {2, 2}};
     while (m.spawns.size() < 4) m.spawns.push_back(fallback[m.spawns.size()]);

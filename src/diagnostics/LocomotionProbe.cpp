@@ -129,13 +129,19 @@ ScenarioResult Stand(const StickmanDef& def) {
   }
   shake = shakeSamples ? std::sqrt(shake / shakeSamples) : 0;
   jitter = static_cast<float>(shake);
+  // Two arms, not one line: the hands hang apart, one forwards and one back.
+  float handsApart = 0;
+  if (const CharacterStep* step = s.info->GetComponent<CharacterStep>(); step && step->leftHand && step->rightHand) {
+    handsApart = std::fabs(step->leftHand->position().z - step->rightHand->position().z);
+  }
   ScenarioResult r{"stand", {}, false};
   r.numbers["standing_head"] = Round3(standing);
+  r.numbers["hands_apart_h"] = Round3(handsApart / s.height);
   r.numbers["min_head"] = Round3(minHead);
   r.numbers["min_head_fraction"] = Round3(minHead / standing);
   r.numbers["drift_h"] = Round3(maxDrift / s.height);
   r.numbers["shake"] = Round3(jitter);
-  r.pass = minHead >= 0.85f * standing && maxDrift < 0.1f * s.height && jitter < 0.004f;
+  r.pass = minHead >= 0.85f * standing && maxDrift < 0.1f * s.height && jitter < 0.004f && handsApart >= 0.1f * s.height;
   return r;
 }
 

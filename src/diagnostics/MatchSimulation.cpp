@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "arena/Map.h"
+#include "diagnostics/Autopilot.h"
 #include "arena/TrapHits.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -34,6 +35,7 @@
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
+#include "ui/EndGamePopups.h"
 #include "ui/MatchScreens.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
@@ -44,8 +46,6 @@ namespace rb::sim {
 namespace {
 
 using nlohmann::ordered_json;
-
-constexpr int kAutopilotSource = 77;  // the autopilot's finger on the controls
 
 // One match's record.
 struct MatchRecord {
@@ -64,6 +64,7 @@ struct MatchRecord {
   int powerUpsUsed = 0;
   double aliveTime = 0, uprightTime = 0, posedTime = 0, groundTime = 0, uprightGroundTime = 0;
   int fallsOffScreen = 0;
+  double maxSecondsOutOfView = 0;  // the longest a living fighter's hip stayed out of the camera's view
   int64_t coinsEarned = 0, expEarned = 0;
   double playerDamage = 0, playerDamageTaken = 0, enemyDamage = 0;
   std::vector<std::string> maps;  // "style:id" of each wave's arena
@@ -73,185 +74,6 @@ struct MatchRecord {
   ordered_json missions;  // this match's in-game missions: type, progress, target, done
   std::map<std::string, int> killsBySource{{"Punch", 0}, {"Bullet", 0}, {"Explosion", 0}, {"Trap", 0}};
   std::map<std::string, int, std::less<>> trapHits;
-};
-
-// Drives the player's stickman with the named controls.
-class Autopilot {
- public:
-  Autopilot(Input& in, uint64_t seed) : in_(in), rnd_(seed ^ 0xA5A5F00Dull) {
-    left_ = in.Find(controls::kLeft);
-    right_ = in.Find(controls::kRight);
-    jump_ = in.Find(controls::kJump);
-    attack_ = in.Find(controls::kAttack);
-    throw_ = in.Find(controls::kThrow);
-    for (int i = 0; i < 3; ++i) powerUp_[i] = in.Find(controls::kPowerUp[i]);
-  }
-
-  void Release() {
-    for (ControlId c : {left_, right_, jump_, attack_, throw_, powerUp_[0], powerUp_[1], powerUp_[2]}) {
-      in_.Release(c, kAutopilotSource);
-    }
-    holdAttack_ = false;
-  }
-
-  void Think(QuickModeController& q, float dt) {
-    CharacterInformation* me = q.mainPlayer();
-    InputController* ic = InputController::gInstance();
-    // Taps from the last frame end now.
-    in_.Release(jump_, kAutopilotSource);
-    in_.Release(throw_, kAutopilotSource);
-    for (ControlId c : powerUp_) in_.Release(c, kAutopilotSource);
-    if (!me || !me->isAlive || !ic || !ic->canControl) {
-      Release();
-      return;
-    }
-    CharacterInformation* target = nullptr;
-    float best = 1e9f;
-    Vec3 mine = me->GetPlayerPosition();
-    for (CharacterInformation* e : q.enemies()) {
-      if (!e || !e->isAlive) continue;
-      float d = Vec3::Distance(mine, e->GetPlayerPosition());
-      if (d < best) {
-        best = d;
-        target = e;
-      }
-    }
-    think_ -= dt;
-    if (!target) {
-      Release();
-      return;
-    }
-    Vec3 to = target->GetPlayerPosition() - mine;
-    bool armed = me->characterFighting && me->characterFighting->hasWeapon();
-    // Unarmed, a free weapon not far off is worth the detour, as a player would see it.
-    Vec3 goal = to;
-    float keep = armed ? 3.5f : 0.5f;
-    if (!armed) {
-      if (WeaponBase* w = NearestFreeWeapon(mine)) {
-        Vec3 tw = w->transform().position() - mine;
-        if (std::fabs(tw.z) < 10 && tw.y < 1.2f && std::fabs(tw.z) < std::fabs(to.z) + 4) {
-          goal = tw;
-          keep = 0.2f;
-        }
-      }
-    }
-    // Run towards the goal until close enough.
-    float want = 0;
-    if (std::fabs(goal.z) > keep) want = goal.z > 0 ? 1.0f : -1.0f;
-    else if (armed && std::fabs(to.z) < 1.5f) want = to.z > 0 ? -1.0f : 1.0f;
-    // Under a ledge with the goal up on it: out from under it first, as a player would,
-    // rather than jumping into its underside (which flips a stickman over).
-    const bool goalAbove = goal.y > 1.2f;
-    if (goalAbove && me->isGrounded && dodge_ == 0 && Roofed(*me, 0)) {
-      for (float off : {1.2f, 2.4f, 3.6f}) {
-        const float toward = goal.z >= 0 ? 1.0f : -1.0f;
-        if (!Roofed(*me, toward * off)) { dodge_ = toward; break; }
-        if (!Roofed(*me, -toward * off)) { dodge_ = -toward; break; }
-      }
-      dodgeClock_ = 1.2f;
-    }
-    if (dodge_ != 0) {
-      dodgeClock_ -= dt;
-      if (dodgeClock_ <= 0 || !goalAbove || !Roofed(*me, 0)) dodge_ = 0;
-      else want = dodge_;
-    }
-    Hold(left_, want > 0);
-    Hold(right_, want < 0);
-    // Stuck against something while running: jump over it.
-    if (want != 0 && me->mainRig && std::fabs(me->mainRig->velocity().z) < 0.4f) stuck_ += dt;
-    else stuck_ = 0;
-    if (think_ <= 0) {
-      think_ = rnd_.Range(0.25f, 0.6f);
-      bool walled = me->sinceWall < 0.2f || stuck_ > 0.3f;
-      bool roofed = Roofed(*me, 0);
-      if (((goalAbove && !roofed) || walled || rnd_.Chance(0.12f)) && me->isGrounded) in_.Press(jump_, kAutopilotSource);
-      if (stuck_ > 0.3f) stuck_ = 0;
-    }
-    // Attack: hold for a while with a weapon, tap when close unarmed.
-    bool close = std::fabs(to.z) < 0.8f && std::fabs(to.y) < 1.0f;
-    bool wantAttack = armed ? best < 9 : close;
-    attackClock_ -= dt;
-    if (wantAttack && attackClock_ <= 0) {
-      if (holdAttack_) {
-        in_.Release(attack_, kAutopilotSource);
-        holdAttack_ = false;
-        attackClock_ = armed ? 0.05f : rnd_.Range(0.12f, 0.25f);
-      } else {
-        in_.Press(attack_, kAutopilotSource);
-        holdAttack_ = true;
-        attackClock_ = armed ? rnd_.Range(0.3f, 0.8f) : 0.05f;
-      }
-    } else if (!wantAttack && holdAttack_) {
-      in_.Release(attack_, kAutopilotSource);
-      holdAttack_ = false;
-    }
-    // An empty weapon is thrown at the target.
-    if (armed && me->characterFighting->GetWeaponCurrentAmmo() <= 0) in_.Press(throw_, kAutopilotSource);
-    UsePowerUps(q, *me, mine, dt);
-  }
-
- private:
-  static WeaponBase* NearestFreeWeapon(const Vec3& from) {
-    WeaponSpawnController* ws = WeaponSpawnController::gInstance();
-    if (!ws) return nullptr;
-    std::vector<WeaponBase*> list;
-    ws->GetCanPickupWeaponList(list);
-    WeaponBase* best = nullptr;
-    float bestD = 1e9f;
-    for (WeaponBase* w : list) {
-      if (!w || w->shooter) continue;
-      float d = Vec3::Distance(w->transform().position(), from);
-      if (d < bestD) {
-        bestD = d;
-        best = w;
-      }
-    }
-    return best;
-  }
-  // The power-ups as a player would spend them, each at most every eight seconds while it
-  // has charges: heal when badly hurt, the shield when hurt with an enemy close, the freeze
-  // when two enemies are close at once.
-  void UsePowerUps(QuickModeController& q, CharacterInformation& me, const Vec3& mine, float dt) {
-    powerUpClock_ -= dt;
-    if (powerUpClock_ > 0 || !me.characterHealth) return;
-    GameManager* gm = GameManager::gInstance();
-    if (!gm) return;
-    const float health = me.characterHealth->maxHealth > 0
-                             ? me.characterHealth->currentHealth / me.characterHealth->maxHealth
-                             : 1.0f;
-    int close = 0;
-    for (CharacterInformation* e : q.enemies()) {
-      if (e && e->isAlive && Vec3::Distance(mine, e->GetPlayerPosition()) < 4.0f) ++close;
-    }
-    for (int i = 0; i < 3; ++i) {
-      PowerUpData* p = gm->GetPowerUpData(i);
-      if (!p || p->Amount() <= 0) continue;
-      const bool want = (p->type == PowerUpType::Heal && health < 0.35f) ||
-                        (p->type == PowerUpType::Immortal && health < 0.6f && close > 0) ||
-                        (p->type == PowerUpType::Freeze && close >= 2);
-      if (!want) continue;
-      in_.Press(powerUp_[i], kAutopilotSource);
-      powerUpClock_ = 8.0f;
-      return;
-    }
-  }
-  // Something solid within a jump's height above the head, `dz` along the floor from it.
-  static bool Roofed(CharacterInformation& me, float dz) {
-    if (!me.headTransform) return false;
-    Vec3 from = me.headTransform->position() + Vec3(0, 0.35f, dz);
-    RaycastHit hit;
-    return me.world().physics().Raycast(from, Vec3::Up(), hit, 2.2f, LayerMask::Everything(), TriggerQuery::Ignore) &&
-           hit.collider && hit.collider->gameObject().CompareTag("Ground");
-  }
-  void Hold(ControlId c, bool down) {
-    if (down) in_.Press(c, kAutopilotSource);
-    else in_.Release(c, kAutopilotSource);
-  }
-  Input& in_;
-  Random rnd_;
-  ControlId left_, right_, jump_, attack_, throw_, powerUp_[3];
-  float think_ = 0, attackClock_ = 0, stuck_ = 0, dodge_ = 0, dodgeClock_ = 0, powerUpClock_ = 0;
-  bool holdAttack_ = false;
 };
 
 ordered_json ToJson(const MatchRecord& m) {
@@ -274,6 +96,7 @@ ordered_json ToJson(const MatchRecord& m) {
   j["player_upright_fraction_on_ground"] =
       m.groundTime > 0 ? std::round(m.uprightGroundTime / m.groundTime * 1000.0) / 1000.0 : 0.0;
   j["falls_off_screen"] = m.fallsOffScreen;
+  j["max_seconds_out_of_view"] = std::round(m.maxSecondsOutOfView * 1000.0) / 1000.0;
   j["player_damage_dealt"] = std::round(m.playerDamage);
   j["player_damage_taken"] = std::round(m.playerDamageTaken);
   j["enemy_damage_dealt"] = std::round(m.enemyDamage);
@@ -321,11 +144,13 @@ float HeadAboveSurface(const CharacterInformation& c, std::vector<RaycastHit>& h
   return 50.0f;
 }
 
-// Counts non-finite bodies and fighters that left the play plane after a frame.
+// Counts non-finite bodies and fighters that left the play plane after a frame, and keeps
+// the longest time a fighter has been out of the camera's view.
 void CheckHealth(QuickModeController& q, MatchRecord& m) {
   for (auto& r : q.players) {
     CharacterInformation* c = r.Get();
     if (!c) continue;
+    if (c->characterHealth) m.maxSecondsOutOfView = std::max(m.maxSecondsOutOfView, double{c->characterHealth->secondsOutOfView});
     for (Rigidbody* rb : c->rigidbodies) {
       if (!rb) continue;
       Vec3 p = rb->transform().position();
@@ -337,6 +162,25 @@ void CheckHealth(QuickModeController& q, MatchRecord& m) {
         if (std::fabs(w->transform().position().x) > 0.01f) ++m.planeViolations;
       }
     }
+  }
+}
+
+// The end screen as the autopilot answers it: the video bonus taken after a win (the
+// video plays to its end), the rating prompt and the talent reminder left for later.
+void AnswerEndScreen(Application& app, bool won) {
+  const float dt = 1.0f / 60.0f;
+  auto stepWhile = [&app, dt](auto busy) {
+    for (int i = 0; i < 60 * 30 && busy() && !Application::InterruptSignal(); ++i) app.StepFrame(dt, false);
+  };
+  EndGameUI* end = EndGameUI::gInstance();
+  if (UIRateGame* rate = UIRateGame::gInstance(); rate && rate->IsShow) rate->ClickLater();
+  if (UITalentRemind* remind = UITalentRemind::gInstance(); remind && remind->IsShow) {
+    remind->ClickLater();
+    stepWhile([remind] { return remind->IsShow; });
+  }
+  if (end && won) {
+    end->ClickWatchVideo();
+    stepWhile([end] { return end->videoShowing; });
   }
 }
 
@@ -358,6 +202,11 @@ int Run(Application& app, const Options& opt) {
     return 1;
   }
   Autopilot pilot(app.input(), opt.seed);
+  // The autopilot plays as a player at the keyboard would (its presses are the named
+  // controls): a key tap makes the screen give the buttons' room back to the arena, which
+  // then fills the screen, and the matches are played and measured in that view.
+  app.input().InjectKey(Key::F12, true);
+  app.input().InjectKey(Key::F12, false);
   std::vector<MatchRecord> records;
   const float dt = 1.0f / 60.0f;
   uint64_t nanBase = w.physics().nanEvents();
@@ -421,8 +270,9 @@ int Run(Application& app, const Options& opt) {
                            (opt.holdScreen == "revival" && rev && rev->IsShow) ||
                            (opt.holdScreen == "end" && endScreen && endScreen->IsShow);
       heldFrames = holding ? heldFrames + 1 : 0;
-      // Long enough for the screen's entrance to have finished.
-      const bool heldLongEnough = heldFrames >= 45;
+      // Long enough for the screen's entrance to have finished (and the end screen's
+      // numbers to have counted up).
+      const bool heldLongEnough = heldFrames >= (opt.holdScreen == "end" ? 100 : 45);
       if (pre && pre->IsShow && !holding) pre->ClickFight();
       if (rev && rev->IsShow && !holding) {
         if (opt.acceptRevival && !revivalTaken) {
@@ -513,13 +363,16 @@ int Run(Application& app, const Options& opt) {
     }
     if (ended) {
       rec.result = q->lastResult == 1 ? "Win" : "Lose";
-      // The autopilot takes the video bonus after a win.
-      if (auto* end = EndGameUI::gInstance(); end && q->lastResult == 1) end->ClickWatchVideo();
-      rec.coinsEarned = endgame::LastCredited().coins;
+      AnswerEndScreen(app, q->lastResult == 1);
+      rec.coinsEarned = endgame::LastCredited().coins + endgame::LastCredited().missionCoins;
       rec.expEarned = endgame::LastCredited().exp;
     }
-    // Interrupted: the report holds the matches that finished.
-    if (Application::InterruptSignal()) break;
+    // Interrupted: the report holds the matches that finished (this one too, once its end
+    // screen came up).
+    if (Application::InterruptSignal()) {
+      if (ended) records.push_back(rec);
+      break;
+    }
     simSeconds += matchTime;
     if (stopNow) {
       if (!opt.screenshot.empty() && !app.SaveScreenshot(opt.screenshot)) return 1;

@@ -15,6 +15,8 @@ int EquippingWeaponID();
 int EquippingOutfitID();
 // A weapon kind known to the registry (its definition is what the weapon builder uses).
 bool HasWeapon(int weaponId);
+// The player owns it (a stored level): only an owned weapon is handed out as the equipped one.
+bool OwnsWeapon(int weaponId);
 int WeaponLevel(int weaponId);  // the player's level of that weapon (0 if unknown)
 // Random weapon id whose catalogue position lies in [minIndex, maxIndex]; -1 for none.
 int RandomWeaponSpawn(int minIndex, int maxIndex);

@@ -122,6 +122,11 @@ bool HasWeapon(int weaponId) {
   GameManager* gm = GameManager::gInstance();
   return gm && gm->GetWeaponPrefab(weaponId) != nullptr;
 }
+bool OwnsWeapon(int weaponId) {
+  GameManager* gm = GameManager::gInstance();
+  WeaponEntry* e = gm ? gm->GetWeaponPrefab(weaponId) : nullptr;
+  return e && e->property.PrefHasWeapon();
+}
 int WeaponLevel(int weaponId) {
   GameManager* gm = GameManager::gInstance();
   WeaponEntry* e = gm ? gm->GetWeaponPrefab(weaponId) : nullptr;

@@ -14,10 +14,12 @@ namespace rb::endgame {
 // Connects the end screen's operations to the reward rules.
 void Wire(EndGameUI& screen);
 
-// Everything the last end screen credited (video bonus included).
+// Everything the last end screen credited: the rows' coins (the video bonus included) and
+// experience, and the in-game missions' rewards.
 struct Credited {
   int64_t coins = 0;
   int64_t exp = 0;
+  int64_t missionCoins = 0;
 };
 const Credited& LastCredited();
 

@@ -39,7 +39,10 @@ class GameController : public Singleton<GameController> {
  private:
   Routine ClickGuard(const void* button);
   Routine DelayedCall(std::function<void()> f, float time);
-  static inline std::vector<const void*> _delayButtons;
+  // Buttons locked now. The controller's own, so a lock ends with the scene that made it
+  // (a static list kept a button locked for good when the scene went mid-delay, and a new
+  // scene's button at the same address never passed again).
+  std::vector<const void*> _delayButtons;
 };
 
 }  // namespace rb

@@ -1,20 +1,27 @@
 #include "match/MatchScene.h"
 
+#include <algorithm>
+
 #include "arena/ArenaScene.h"
+#include "arena/CameraFit.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/ServiceCalls.h"
-#include "match/EndGameFlow.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
+#include "match/MenuFlow.h"
+#include "match/MatchScreensWiring.h"
 #include "match/MenuScene.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
 #include "stickman/InputController.h"
 #include "stickman/ShowDamage.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/GameControls.h"
 #include "ui/MatchScreens.h"
+#include "ui/MenuUI.h"
+#include "ui/MetaScreens.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
@@ -27,7 +34,7 @@ void Build(World& w) {
   gamelayers::Setup();
   // The match camera (shaking, fitted to the screen), the backgrounds, the weathers and
   // the borders around the view.
-  arena::BuildArenaScene(w);
+  const arena::ArenaScene arenaScene = arena::BuildArenaScene(w);
 
   // The game's data comes first: every other controller reads it.
   GameObject& controllers = w.CreateObject("Controllers");
@@ -58,8 +65,43 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
-  // What the end screen pays, from the match's statistics and the profile.
-  if (EndGameUI* end = ui.GetComponent<EndGameUI>()) endgame::Wire(*end);
+  // What the match's screens take from it: the end screen's rewards, the scene's click
+  // guard, leaving the match for the talents.
+  matchscreens::Wire(ui);
+  GameControls* pad = ui.GetComponent<GameControls>();
+  if (arenaScene.fit && pad) {
+    // The arena keeps clear of the buttons and the banner; the banner's room stays from
+    // the first time it shows, so the view does not move at every wave.
+    arenaScene.fit->room = [pad = Ref<GameControls>(pad), banner = 0.0f](Vec2 screen) mutable {
+      ScreenRoom room = pad ? pad->Room(screen) : ScreenRoom{};
+      banner = std::max(banner, service::BannerHeight());
+      room.top = std::max(room.top, banner);
+      return room;
+    };
+  }
+  // Play and the fight behind the menu.
+  if (MenuUI* menu = ui.GetComponent<MenuUI>()) menuflow::Wire(*menu);
+}
+
+namespace {
+// Starts a match once every controller of the scene has started.
+class PlayAtOnce : public Component {
+ protected:
+  void OnFrame() override {
+    if (QuickModeController* q = QuickModeController::gInstance()) q->Play();
+    SetEnabled(false);
+  }
+};
+}  // namespace
+
+void BuildMenu(World& w) {
+  Build(w);
+  if (MenuSceneController* start = w.FindObjectOfType<MenuSceneController>()) start->checkDailyOnStart = true;
+}
+
+void BuildQuickMode(World& w) {
+  Build(w);
+  w.CreateObject("Play At Once").AddComponent<PlayAtOnce>();
 }
 
 }  // namespace rb::matchscene

@@ -57,7 +57,8 @@ void MenuVisualEffectController::DestroyWeapons() {
 
 void MenuVisualEffectController::ShowVisualMenu(bool start) {
   UIController* ui = UIController::gInstance();
-  if (!ui || ui->GetCurrentState() != GameUIState::Menu) return;
+  const GameUIState state = ui ? ui->GetCurrentState() : GameUIState::None;
+  if (state != GameUIState::Menu && state != GameUIState::DailyReward) return;
   if (visualObject) visualObject->SetActive(true);
   DestroyWeapons();
   if (Map* m = demoMap.Get()) m->UnfreezePlatform();
@@ -125,6 +126,7 @@ void MenuVisualEffectController::OnFrame() {
 }
 
 bool MenuVisualEffectController::CanPlaySound() const {
+  if (isCovered && isCovered()) return false;
   for (GameObject* g : reduceSoundWhenEnableGameobject) {
     if (g && g->activeInHierarchy()) return false;
   }

@@ -4,6 +4,7 @@
 // otherwise.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,15 @@ class MenuVisualEffectController : public Singleton<MenuVisualEffectController> 
   std::vector<Color> playerColors;
   // Panels that, while any of them shows, turn the show's sound down.
   std::vector<GameObject*> reduceSoundWhenEnableGameobject;
+  // Also turns the sound down while it says the menu is covered (screens that are not
+  // objects of their own: the daily reward, the menu's pop-ups).
+  std::function<bool()> isCovered;
   std::vector<Ref<WeaponBase>> weaponCreated;
 
   // Starts the show when "MenuVisual" is on, stops it otherwise.
   void CheckShowMenuVisual(bool spawnWeapon);
-  // Starts (or restarts: fresh weapons and outfits) the show; only while the menu shows.
+  // Starts (or restarts: fresh weapons and outfits) the show; only while the menu or the
+  // daily reward (the menu's first screen of the day) shows.
   void ShowVisualMenu(bool start);
   void HideMenuVisual();
   // The profile's setting-changed event: "MenuVisual" switches the show at once.

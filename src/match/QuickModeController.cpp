@@ -160,7 +160,14 @@ void QuickModeController::CreateGame() {
     if (c && c->tweener) c->tweener->SetPosition(GetPlayerSpawnPosition(i));
   }
   if (ChooseWeaponPregameUI* pre = ChooseWeaponPregameUI::gInstance()) {
-    pre->SShow([this] { CreateWave(); });
+    pre->SShow([this] {
+      // A trial weapon whose video was watched is lent for this match.
+      if (ChooseWeaponPregameUI* p = ChooseWeaponPregameUI::gInstance(); p && p->trialWeaponID >= 0) {
+        trialWeaponID = p->trialWeaponID;
+        trialWeaponLevel = p->trialWeaponLevel;
+      }
+      CreateWave();
+    });
   } else {
     CreateWave();
   }
@@ -298,7 +305,8 @@ void QuickModeController::StartGame() {
   if (InputController* in = InputController::gInstance()) in->ShowController();
   if (trialWeaponID == -1) {
     int id = progress::EquippingWeaponID();
-    if (progress::HasWeapon(id)) SpawnStartingWeapon(mainPlayer(), id, progress::WeaponLevel(id));
+    // A stored choice of a weapon the player does not own gives nothing.
+    if (progress::OwnsWeapon(id)) SpawnStartingWeapon(mainPlayer(), id, progress::WeaponLevel(id));
   } else {
     log::Info("Trial weapon");
     if (progress::HasWeapon(trialWeaponID)) SpawnStartingWeapon(mainPlayer(), trialWeaponID, trialWeaponLevel);

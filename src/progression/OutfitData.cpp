@@ -7,6 +7,8 @@
 #include "core/Log.h"
 #include "engine/store/PersistentStore.h"
 #include "progression/GameManager.h"
+#include "progression/Purchases.h"
+#include "progression/StoredNumbers.h"
 #include "progression/UserData.h"
 
 namespace rb {
@@ -82,7 +84,10 @@ std::string OutfitData::PrefKey() const { return "Outfit" + std::to_string(id); 
 bool OutfitData::PrefHasOutfit() const {
   if (id == 0) return true;
   if (const GameManager* gm = GameManager::gInstance(); gm && gm->UnlockAll) return true;
-  return PersistentStore::Current().HasKey(PrefKey());
+  // The key is there once bought; what it holds is read through the stored ranges, so a
+  // damaged value is logged and owns nothing.
+  const std::string key = PrefKey();
+  return PersistentStore::Current().HasKey(key) && stored::ReadInt(stored::kOutfitOwned, key) == 1;
 }
 
 void OutfitData::PrefUnlockOutfit() {
@@ -95,8 +100,11 @@ namespace OutfitShop {
 BuyResult Buy(OutfitData& outfit, bool canClick) {
   if (!canClick) return BuyResult::Refused;
   if (outfit.PrefHasOutfit()) return BuyResult::AlreadyOwned;
+  if (!purchase::PriceIsSound(outfit.price, "outfit " + std::to_string(outfit.id))) return BuyResult::Refused;
   const int64_t coins = UserData::Coin();
   if (coins < outfit.price) return BuyResult::NotEnoughCoins;
+  // The coins, the outfit and the equipping reach the profile together.
+  PersistentStore::Batch one;
   UserData::SetCoin(coins - outfit.price);
   outfit.PrefUnlockOutfit();
   UserData::SetEquippingOutfitID(outfit.id);

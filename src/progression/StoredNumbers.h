@@ -61,6 +61,8 @@ inline constexpr Range kWeaponLevel{"Weapon*_Level", -1, -1, -1};
 inline constexpr Range kWeaponExp{"Weapon*_EXP", 0, 2147483647, 0};
 inline constexpr Range kBulletMultiply{"BulletMultiply", 0.1, 100, 1, Outside::Default};
 inline constexpr Range kAmmoMultiplyFetched{"ammo_multiply", 0.1, 100, 1, Outside::Default};
+// An owned outfit's key holds 1; anything else there (a damaged profile) owns nothing.
+inline constexpr Range kOutfitOwned{"Outfit*", 1, 1, 0, Outside::Default};
 inline constexpr Range kPowerUpAmount{"PowerUp_*_Amount", 0, kMaxCount, 3};
 // Its default is 1 for the achievements of type Level (a new player is at level 1).
 inline constexpr Range kWeaponAchievementProgress{"AchievementWeapon_*_Progress", 0, kMaxCount, 0};

@@ -196,6 +196,13 @@ void AIController::AIJump() {
   if (!info || !movement) return;
   if (info->sinceJumped < 0.2f) return;
   if (info->sinceWall > info->sinceGrounded) info->wallNormal = Vec3();
+  const bool onGround = info->isGrounded || info->sinceGrounded < 0.2f;
+  if (onGround) lastWallSide_ = 0;
+  // Off the same side twice before landing is no wall jump: pressing on towards a target
+  // beyond a wall (or a platform's end) it would climb it, or hover beside it, for ever.
+  const float side = info->wallNormal.z > 0 ? 1.0f : (info->wallNormal.z < 0 ? -1.0f : 0.0f);
+  if (!onGround && side != 0 && side == lastWallSide_) info->wallNormal = Vec3();
+  if (!onGround && !IsZero(info->wallNormal)) lastWallSide_ = side;
   auto jump = [&] {
     info->sinceJumped = 0;
     info->sinceGrounded = 1;
@@ -203,7 +210,7 @@ void AIController::AIJump() {
     info->wallNormal = Vec3();
     movement->Jump(false, false);
   };
-  if (info->isGrounded || info->sinceGrounded < 0.2f || !IsZero(info->wallNormal)) {
+  if (onGround || !IsZero(info->wallNormal)) {
     info->jumpTick = 1;
     jump();
   } else if (info->jumpTick >= 1) {
@@ -214,6 +221,7 @@ void AIController::AIJump() {
 
 void AIController::OnPhysicsStep() {
   if (!info || info->freeze) return;
+  if (info->isGrounded) lastWallSide_ = 0;
   float dt = world().time().fixedDeltaTime();
   if (startDelay > 0) {
     startDelay -= dt;

@@ -88,6 +88,7 @@ class AIController : public Component {
   void CheckDamage();
   uint64_t damageSub_ = 0;
   float blockedFor_ = 0;  // running without getting anywhere
+  float lastWallSide_ = 0;  // the side (sign of z) of the last wall jumped off since landing
   void TrackWeaponChase(float dt);
   bool GivenUp(const WeaponBase* w) const;
   Ref<WeaponBase> chased_;

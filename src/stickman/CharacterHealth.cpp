@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "arena/ArenaUtil.h"
 #include "core/Log.h"
 #include "core/Numbers.h"
 #include "core/Random.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "fight/GameReports.h"
 #include "fight/GameSettings.h"
+#include "fight/MatchContext.h"
 #include "stickman/CharacterFighting.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
@@ -66,12 +68,45 @@ void CharacterHealth::OnFrame() {
   // left the fight: it dies as if it had fallen off the screen, never to fall for ever.
   if (info && info->isAlive && !info->freeze && !info->isDemo && info->mainRig) {
     Vec3 p = info->mainRig->position();
-    if (!p.IsFinite() || std::fabs(p.z) > kWorldHalfWidth || p.y < -kWorldDepth || p.y > kWorldHeight) {
-      log::Info("{} left the arena at ({:.1f}, {:.1f})", gameObject().name, p.z, p.y);
+    auto far = [](const Vec3& at) {
+      return !at.IsFinite() || std::fabs(at.z) > kWorldHalfWidth || at.y < -kWorldDepth || at.y > kWorldHeight;
+    };
+    const Rigidbody* torn = nullptr;  // a part the physics threw far from the rest
+    for (const Rigidbody* rb : info->rigidbodies) {
+      if (rb && far(rb->position())) torn = rb;
+    }
+    if (torn) {
+      const Vec3 at = torn->position();
+      log::Info("{} left the arena at ({:.1f}, {:.1f})", gameObject().name, at.z, at.y);
+      fellOffScreen = true;
+      Die(nullptr, DamageSource::Trap, nullptr);
+      // Revived in the same moment (the tutorial's player), it stays where its reviver put it.
+      if (!info->isAlive) {
+        // Whole again, out of sight under its spawn and held there: the next respawn moves
+        // a body, not scattered parts.
+        info->Reassemble(transform().position() + Vec3(0, -30, 0));
+        info->Freeze(false);
+      }
+    } else if (OutOfView(p, dt) > kOutOfViewSeconds) {
+      // As one fallen off the screen: the last attacker of the past seconds has the kill.
+      log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);
       fellOffScreen = true;
       Die(nullptr, DamageSource::Trap, nullptr);
     }
+  } else {
+    secondsOutOfView = 0;
   }
+}
+
+float CharacterHealth::OutOfView(const Vec3& hip, float dt) {
+  const MatchContext* match = MatchContext::Current();
+  WorldRect view;
+  if (match && !match->BetweenWaves() && arena::CameraView(view) && !view.Contains(hip.z, hip.y)) {
+    secondsOutOfView += dt;
+  } else {
+    secondsOutOfView = 0;
+  }
+  return secondsOutOfView;
 }
 
 void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
@@ -167,6 +202,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
 
 void CharacterHealth::Respawn() {
   fellOffScreen = false;
+  secondsOutOfView = 0;
   sinceLastEnemyAttack = 0;
   lastEnemyAttack.Reset();
   if (info) info->isAlive = true;

@@ -18,6 +18,10 @@ class CharacterHealth : public Component {
  public:
   // Far outside any arena (units from the centre): a fighter out there has left the fight.
   static constexpr float kWorldHalfWidth = 60, kWorldDepth = 40, kWorldHeight = 80;
+  // A fighter of a match whose hip has been outside the camera's view this long has left
+  // it too (nobody could see it to fight it).
+  static constexpr float kOutOfViewSeconds = 3;
+  float secondsOutOfView = 0;  // how long the hip has been out of view without a break
   float currentHealth = 0;
   float maxHealth = 100;
   float sinceSpawn = 0;
@@ -61,6 +65,9 @@ class CharacterHealth : public Component {
  private:
   // This stickman's numbers for the arithmetic of a hit on it.
   HitVictim VictimNumbers() const;
+  // Adds the frame to secondsOutOfView while a match is fought and the hip is out of the
+  // camera's view, else starts it again; returns it.
+  float OutOfView(const Vec3& hip, float dt);
 };
 
 }  // namespace rb

@@ -35,6 +35,26 @@ void CharacterInformation::OnStart() {
   for (Rigidbody* rb : rigidbodies) {
     if (rb) rb->maxAngularVelocity = 20;
   }
+  builtPose_.clear();
+  const Quat toRoot = transform().rotation().Inverse();
+  for (Rigidbody* rb : rigidbodies) {
+    if (rb) builtPose_.push_back({rb, transform().InverseTransformPoint(rb->position()), toRoot * rb->transform().rotation()});
+  }
+}
+
+void CharacterInformation::Reassemble(const Vec3& hipAt) {
+  Vec3 hip;
+  for (const PartPose& p : builtPose_) {
+    if (p.body == mainRig) hip = transform().TransformPoint(p.position);
+  }
+  for (const PartPose& p : builtPose_) {
+    p.body->transform().SetPositionAndRotation(transform().TransformPoint(p.position) + (hipAt - hip),
+                                               transform().rotation() * p.rotation);
+    if (!p.body->isKinematic) {
+      p.body->SetVelocity({});
+      p.body->SetAngularVelocity({});
+    }
+  }
 }
 
 void CharacterInformation::OnFrame() {
@@ -78,10 +98,13 @@ void CharacterInformation::AddForceAllRigid(const Vec3& force, ForceMode mode) {
 }
 
 namespace {
+// Every collider of the body, those of its child pieces too (a shin's sole).
 void SetBodyColliders(Rigidbody* rb, bool on) {
   std::vector<Collider*> cols;
-  rb->gameObject().GetComponents<Collider>(cols);
-  for (Collider* c : cols) c->SetEnabled(on);
+  rb->gameObject().GetComponentsInChildren<Collider>(cols, true);
+  for (Collider* c : cols) {
+    if (c->attachedRigidbody() == rb) c->SetEnabled(on);
+  }
 }
 }  // namespace
 

@@ -72,6 +72,9 @@ class CharacterInformation : public Component {
   PlayRandomSound* soundDie = nullptr;
 
   void CheckIfGrounded();
+  // Puts every body part back in the pose the stickman was built in, its hip at `hipAt`,
+  // at rest: for a body the physics has thrown or torn far apart.
+  void Reassemble(const Vec3& hipAt);
   void AddForceAllRigid(const Vec3& force, ForceMode mode);
   void Freeze(bool enableCollider);
   void Unfreeze();
@@ -102,6 +105,12 @@ class CharacterInformation : public Component {
 
  private:
   Routine ImmortalRoutine(float duration);
+  struct PartPose {
+    Rigidbody* body;
+    Vec3 position;  // in the stickman's own (root) space
+    Quat rotation;
+  };
+  std::vector<PartPose> builtPose_;  // taken when it first runs, before anything moved it
 };
 
 }  // namespace rb

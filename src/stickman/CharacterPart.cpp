@@ -45,8 +45,14 @@ void CharacterPart::OnAfterFrame() {
 }
 
 void CharacterPart::OnCollisionBegin(const Collision& c) {
-  if (!info || !info->isAlive) return;
+  if (!info) return;
   GameObject* other = c.gameObject;
+  if (!info->isAlive) {
+    // A body gone below the screen is put away there, held still with no colliders: left
+    // on the floor down there it would be ground for the living to stand on out of sight.
+    if (other->name == "Bottom" && other->CompareTag("KillOnTouch") && !info->freeze) info->Freeze(false);
+    return;
+  }
   // Landing on top of the border above the screen: the fighter has left the arena (a
   // spring or a blast got it over the edge, where nothing could ever reach it again).
   if (other->name == "Top" && c.contactCount > 0 && c.GetContact(0).normal.y > 0.7f && health) {
@@ -61,6 +67,12 @@ void CharacterPart::OnCollisionBegin(const Collision& c) {
     if (health) {
       health->fellOffScreen = n == "Bottom";
       health->TakeDamage(trap, nullptr, nullptr);
+      // Below the screen is out, whatever kept the hit from landing (a shield, a dodge,
+      // another hit this frame): this contact will not begin again, and a fighter left
+      // standing on the floor down there would never come back.
+      if (health->fellOffScreen && info->isAlive && !info->isDemo && !health->EndingGame) {
+        health->Die(nullptr, DamageSource::Trap, nullptr);
+      }
     }
     Vec3 p = c.contactCount > 0 ? c.GetContact(0).point : transform().position();
     Vec3 euler;

@@ -44,6 +44,9 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   RoutineHandle worldFreezeCoro;
   bool canControl = false;
   bool groupShown = false;
+  // Off while the power-up buttons are kept off the screen (the tutorial, until their
+  // step): no key spends a charge meanwhile.
+  bool powerUpsShown = true;
   // The match the player fights in: whom to aim at, whom the freeze holds. Null for a
   // stickman on its own.
   const MatchContext* match = nullptr;
@@ -72,7 +75,7 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   // data is loaded.
   ButtonUsePowerUpUI* PowerUpButton(int index);
   bool IsPlayerAlive() const override;
-  bool IsControlShown() const override { return groupShown; }
+  bool IsControlShown() const override { return groupShown && powerUpsShown; }
   void PerformPowerUp(const PowerUpData& powerUp) override { UsePowerUp(powerUp.id); }
   void Revive();
   // The ammunition counter's text: "∞" unarmed, else the held weapon's ammunition.

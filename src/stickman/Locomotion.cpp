@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "fight/CameraShake.h"
 #include "stickman/CharacterFighting.h"
+#include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/CharacterParameter.h"
 #include "stickman/CharacterParticles.h"
@@ -125,6 +126,100 @@ void CharacterStep::OnFrame() {
     counter = 0;
     side = -side;
     ++reversals_;
+  }
+}
+
+namespace {
+
+// An arm found up from its hand: hand - forearm - upper arm - torso, and the points it
+// turns about.
+struct ArmChain {
+  Rigidbody *hand = nullptr, *forearm = nullptr, *upper = nullptr, *torso = nullptr;
+  Vec3 shoulder;
+  float upperLength = 0, reach = 0;
+
+  explicit ArmChain(Rigidbody* h) {
+    auto up = [](Rigidbody* rb) -> CharacterJoint* { return rb ? rb->GetComponent<CharacterJoint>() : nullptr; };
+    CharacterJoint* wrist = up(h);
+    CharacterJoint* elbow = wrist ? up(wrist->connectedBody.Get()) : nullptr;
+    CharacterJoint* top = elbow ? up(elbow->connectedBody.Get()) : nullptr;
+    if (!top || !top->connectedBody.Get()) return;
+    hand = h;
+    forearm = wrist->connectedBody.Get();
+    upper = elbow->connectedBody.Get();
+    torso = top->connectedBody.Get();
+    shoulder = top->WorldConnectedAnchor();
+    upperLength = Vec3::Distance(shoulder, elbow->WorldConnectedAnchor());
+    reach = upperLength + Vec3::Distance(elbow->WorldAnchor(), wrist->WorldConnectedAnchor());
+  }
+  bool Found() const { return torso != nullptr; }
+};
+
+// The most the resting pull accelerates an arm's part (units/s²): enough to hold it out
+// against gravity, too little to drive it into anything.
+constexpr float kMaxArmRestPull = 40;
+// Slower than this sideways (units/s), the stickman stands.
+constexpr float kStillSpeed = 0.2f;
+
+// Straight down from the shoulder turned `degrees` out, forwards (+z) for side +1.
+Vec3 RestDirection(float degrees, float side) {
+  const float a = degrees * kDeg2Rad;
+  return {0, -std::cos(a), side * std::sin(a)};
+}
+
+}  // namespace
+
+void CharacterStep::OnPhysicsStep() {
+  if (!(armRestSpring > 0) || !info || !info->isAlive) return;
+  if (info->freeze) {
+    // Held still for a wave's countdown right after a respawn: the arms are put in their
+    // resting place, so the fighters waiting for the start already show two arms.
+    const CharacterHealth* h = info->characterHealth;
+    if (!armsPosedWhileHeld_ && h && h->sinceSpawn < 0.2f) {
+      PoseHeldArm(leftHand, 1);
+      PoseHeldArm(rightHand, -1);
+      armsPosedWhileHeld_ = true;
+    }
+    return;
+  }
+  armsPosedWhileHeld_ = false;
+  // Only once it stands still: pulled while it slows down, the swinging arms would hand
+  // their momentum to the body and carry it on.
+  if (running || !(info->isFallen > 0) || !info->mainRig || std::fabs(info->mainRig->velocity().z) > kStillSpeed) return;
+  const CharacterFighting* f = info->characterFighting;
+  if (f && f->sincePunch < f->punchTime) return;
+  RestArm(leftHand, 1);
+  if (!f || !f->hasWeapon()) RestArm(rightHand, -1);
+}
+
+void CharacterStep::RestArm(Rigidbody* hand, float side) {
+  const ArmChain arm(hand);
+  // A hand something else holds in place (kinematic) is that thing's to move.
+  if (!arm.Found() || arm.hand->isKinematic || arm.forearm->isKinematic) return;
+  const Vec3 out = RestDirection(armRestAngle, side);
+  // The forearm's body and the hand each towards their place on the line out from the
+  // shoulder, so the arm stays nearly straight; pulled against the torso, so the stickman
+  // as a whole is pushed nowhere.
+  auto pull = [&](Rigidbody* rb, const Vec3& target) {
+    Vec3 acc = (target - rb->position()) * armRestSpring - (rb->velocity() - arm.torso->velocity()) * armRestDamper;
+    acc.x = 0;
+    // A hand held off its place (pressed on a wall, caught under a body) is only nudged.
+    acc = Vec3::ClampLength(acc, kMaxArmRestPull);
+    rb->AddForce(acc * rb->mass, ForceMode::Force);
+    arm.torso->AddForce(acc * -rb->mass, ForceMode::Force);
+  };
+  pull(arm.hand, arm.shoulder + out * arm.reach);
+  pull(arm.forearm, arm.shoulder + out * (0.5f * (arm.upperLength + arm.reach)));
+}
+
+void CharacterStep::PoseHeldArm(Rigidbody* hand, float side) {
+  const ArmChain arm(hand);
+  if (!arm.Found()) return;
+  // The whole arm turned about the shoulder, as one piece, from where it points now.
+  const Quat turn = Quat::FromToRotation(arm.hand->position() - arm.shoulder, RestDirection(armRestAngle, side));
+  for (Rigidbody* rb : {arm.upper, arm.forearm, arm.hand}) {
+    Transform& t = rb->transform();
+    t.SetPositionAndRotation(arm.shoulder + turn * (t.position() - arm.shoulder), turn * t.rotation());
   }
 }
 

@@ -72,6 +72,12 @@ class CharacterStep : public Component {
   bool running = false;
   // Knee limit springs: while running, and at rest.
   float runKneeSpring = 40, runKneeDamper = 5, restKneeSpring = 4, restKneeDamper = 0;
+  // Standing still, the free arms hang a little away from the body, one forwards and one
+  // back, pulled towards their place `armRestAngle` degrees out from straight down under
+  // the shoulder (gains as acceleration per unit of distance and of speed); an arm that
+  // punches or holds a weapon is left to that. Held still just after a respawn, the arms
+  // are put there at once. Zero spring: they hang straight.
+  float armRestAngle = 0, armRestSpring = 0, armRestDamper = 0;
 
   void PlayRunAnimation();
   void StopRunAnimation();
@@ -79,9 +85,15 @@ class CharacterStep : public Component {
 
  protected:
   void OnFrame() override;
+  void OnPhysicsStep() override;
 
  private:
+  // Pulls one arm towards its resting place; `side` +1 puts it forwards (+z), -1 back.
+  void RestArm(Rigidbody* hand, float side);
+  // Puts a held (kinematic) arm in its resting place at once.
+  void PoseHeldArm(Rigidbody* hand, float side);
   int reversals_ = 0;
+  bool armsPosedWhileHeld_ = false;
 };
 
 class CharacterRotation : public Component {

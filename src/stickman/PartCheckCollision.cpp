@@ -44,6 +44,9 @@ void PartCheckCollision::Sense(const Collision& c) {
   float a = Vec3::Angle(Vec3::Up(), cp.normal);
   if (a > 95.0f) return;  // a ceiling
   if (a > 75.0f) {        // a wall
+    // Another fighter's side is none: fighters thrown up together would wall-jump off each
+    // other for ever, pinned under the ceiling out of everybody's sight.
+    if (onFighter) return;
     info->sinceWall = 0;
     info->wallNormal = cp.normal;
     return;

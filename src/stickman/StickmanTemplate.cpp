@@ -144,6 +144,9 @@ StickmanDef StickmanDef::FromJson(const json& j) {
     Read(l, "runKneeDamper", d.runKneeDamper, "locomotion");
     Read(l, "restKneeSpring", d.restKneeSpring, "locomotion");
     Read(l, "restKneeDamper", d.restKneeDamper, "locomotion");
+    Read(l, "armRestAngle", d.armRestAngle, "locomotion");
+    Read(l, "armRestSpring", d.armRestSpring, "locomotion");
+    Read(l, "armRestDamper", d.armRestDamper, "locomotion");
     Read(l, "rotationForce", d.rotationForce, "locomotion");
     Read(l, "forceMultiplier", d.forceMultiplier, "locomotion");
     Read(l, "jumpForceMultiplier", d.jumpForceMultiplier, "locomotion");
@@ -418,6 +421,7 @@ void SetUpLocomotion(const StickmanDef& def, GameObject& root, Hub& hub, const R
   step.runKneeDamper = def.runKneeDamper;
   step.restKneeSpring = def.restKneeSpring;
   step.restKneeDamper = def.restKneeDamper;
+  step.armRestAngle = def.armRestAngle, step.armRestSpring = def.armRestSpring, step.armRestDamper = def.armRestDamper;
   CharacterRotation& rotation = hub.rotation;
   auto& mirror = root.AddComponent<CharacterLimbMirror>();
   mirror.rotation = &rotation;

@@ -55,6 +55,7 @@ struct StickmanDef {
   float kneeForce = 0;  // downward, on each shin while standing
   float stepTorque = 0, stepForce = 0, legAngle = 90, switchTime = 0.1f;
   float runKneeSpring = 40, runKneeDamper = 5, restKneeSpring = 4, restKneeDamper = 0;
+  float armRestAngle = 0, armRestSpring = 0, armRestDamper = 0;  // the free arms' standing pose
   float rotationForce = 0;
   float forceMultiplier = 0, jumpForceMultiplier = 0, jumpTime = 0.5f;
   float punchForce = 100, punchTime = 0.25f;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/input/Input.h"
 #include "engine/render/Canvas.h"
 #include "engine/runtime/Services.h"
 #include "stickman/InputController.h"
+#include "ui/ControlsHud.h"
 #include "ui/UIController.h"
 #include "ui/Widgets.h"
 
@@ -18,74 +20,7 @@ constexpr Color kFill = Color(1, 1, 1, 0.16f);
 constexpr Color kFillHeld = Color(1, 1, 1, 0.34f);
 constexpr Color kRing = Color(1, 1, 1, 0.5f);
 constexpr Color kIcon = Color(1, 1, 1, 0.9f);
-
-void Triangle(Canvas& c, Vec2 a, Vec2 b, Vec2 d, Color col) {
-  const Vec2 pts[3] = {a, b, d};
-  c.FillPolygon(pts, col);
-}
-
-void DrawIcon(Canvas& c, GameControls::Icon icon, Vec2 o, float r, float alpha) {
-  Color ic = kIcon;
-  ic.a *= alpha;
-  const float k = r * 0.42f;
-  switch (icon) {
-    case GameControls::Icon::Left:
-      Triangle(c, {o.x - k, o.y}, {o.x + k * 0.7f, o.y - k}, {o.x + k * 0.7f, o.y + k}, ic);
-      break;
-    case GameControls::Icon::Right:
-      Triangle(c, {o.x + k, o.y}, {o.x - k * 0.7f, o.y - k}, {o.x - k * 0.7f, o.y + k}, ic);
-      break;
-    case GameControls::Icon::Jump: {
-      const Vec2 a[3] = {{o.x - k, o.y + k * 0.2f}, {o.x, o.y - k * 0.75f}, {o.x + k, o.y + k * 0.2f}};
-      c.Polyline(a, r * 0.16f, ic);
-      const Vec2 b[3] = {{o.x - k, o.y + k * 0.9f}, {o.x, o.y}, {o.x + k, o.y + k * 0.9f}};
-      c.Polyline(b, r * 0.16f, ic);
-      break;
-    }
-    case GameControls::Icon::Attack: {
-      // A burst: the impact of a blow.
-      Vec2 pts[16];
-      for (int i = 0; i < 16; ++i) {
-        float a = static_cast<float>(i) * 3.14159265f / 8.0f;
-        float rr = (i % 2 == 0) ? k * 1.1f : k * 0.5f;
-        pts[i] = {o.x + std::cos(a) * rr, o.y - r * 0.12f + std::sin(a) * rr};
-      }
-      c.FillPolygon(pts, ic);
-      break;
-    }
-    case GameControls::Icon::Throw: {
-      c.Arc({o.x - k * 0.2f, o.y + k * 0.35f}, k * 0.8f, 200, 340, r * 0.14f, ic);
-      Triangle(c, {o.x + k * 1.05f, o.y - k * 0.05f}, {o.x + k * 0.25f, o.y - k * 0.45f},
-               {o.x + k * 0.6f, o.y + k * 0.45f}, ic);
-      break;
-    }
-    case GameControls::Icon::Heal: {
-      Color g = Color::Rgb255(92, 230, 120);
-      g.a *= alpha;
-      c.FillRect({o.x - k * 0.25f, o.y - k * 0.8f, k * 0.5f, k * 1.6f}, g);
-      c.FillRect({o.x - k * 0.8f, o.y - k * 0.25f, k * 1.6f, k * 0.5f}, g);
-      break;
-    }
-    case GameControls::Icon::Shield: {
-      Color g = ui::Palette::Coin();
-      g.a *= alpha;
-      const Vec2 pts[6] = {{o.x, o.y - k * 0.9f}, {o.x + k * 0.8f, o.y - k * 0.55f}, {o.x + k * 0.65f, o.y + k * 0.35f},
-                           {o.x, o.y + k * 0.95f},  {o.x - k * 0.65f, o.y + k * 0.35f}, {o.x - k * 0.8f, o.y - k * 0.55f}};
-      c.FillPolygon(pts, g);
-      break;
-    }
-    case GameControls::Icon::Freeze: {
-      Color g = Color::Rgb255(150, 220, 255);
-      g.a *= alpha;
-      for (int i = 0; i < 3; ++i) {
-        float a = static_cast<float>(i) * 3.14159265f / 3.0f + 3.14159265f / 2.0f;
-        Vec2 d{std::cos(a) * k * 0.9f, std::sin(a) * k * 0.9f};
-        c.Line({o.x - d.x, o.y - d.y}, {o.x + d.x, o.y + d.y}, r * 0.12f, g);
-      }
-      break;
-    }
-  }
-}
+constexpr float kChargesWidth = 36;  // px at 720 p: "x3" beside a power-up button
 
 }  // namespace
 
@@ -99,11 +34,76 @@ std::vector<GameControls::Button> GameControls::Layout(float w, float h, bool wi
   b.push_back({controls::kAttack, Icon::Attack, {w - 135 * s, h - 135 * s}, 82 * s});
   b.push_back({controls::kJump, Icon::Jump, {w - 305 * s, h - 92 * s}, 58 * s});
   b.push_back({controls::kThrow, Icon::Throw, {w - 118 * s, h - 305 * s}, 46 * s});
+  // From the top down, as their keys 1, 2, 3 go.
   const Icon powerIcons[3] = {Icon::Heal, Icon::Shield, Icon::Freeze};
   for (int i = 0; i < 3; ++i) {
-    b.push_back({controls::kPowerUp[i], powerIcons[i], {76 * s, h - 262 * s - static_cast<float>(i) * 88 * s}, 36 * s});
+    b.push_back({controls::kPowerUp[i], powerIcons[i], {76 * s, h - 438 * s + static_cast<float>(i) * 88 * s}, 36 * s});
   }
   return b;
+}
+
+ScreenRoom GameControls::Room(float w, float h, bool withStick, bool buttonsShown) {
+  const float s = ui::Scale(h), gap = 12 * s;
+  ScreenRoom room;
+  if (!buttonsShown) {
+    room.bottom = controlshud::Height(s) + gap;
+    return room;
+  }
+  for (const Button& b : Layout(w, h, withStick)) {
+    const std::string_view c = b.control;
+    if (c == controls::kAttack || c == controls::kThrow) {
+      room.right = std::max(room.right, w - (b.center.x - b.radius) + gap);
+    } else if (c == controls::kLeft || c == controls::kRight || c == controls::kJump) {
+      room.bottom = std::max(room.bottom, h - (b.center.y - b.radius) + gap);
+    } else {
+      // The power-ups' charges are written beside them.
+      room.left = std::max(room.left, b.center.x + b.radius + kChargesWidth * s + gap);
+    }
+  }
+  if (withStick) {
+    const UIGamePad stick;
+    room.bottom = std::max(room.bottom, h - (stick.CenterOnScreen({w, h}).y - UIGamePad::kRingRadius * s) + gap);
+  }
+  return room;
+}
+
+InputDevice GameControls::LabelDevice() {
+  Input* in = Services::Get().input;
+  if (!in) return InputDevice::None;
+  const InputDevice d = in->LastDevice();
+  if (d == InputDevice::Gamepad || d == InputDevice::Keyboard) return d;
+  return in->HasTouchScreen() ? InputDevice::None : InputDevice::Keyboard;
+}
+
+std::string GameControls::KeyLabel(const char* control, InputDevice device) {
+  Input* in = Services::Get().input;
+  if (!in || !control) return "";
+  const ControlId id = in->Find(control);
+  // The first of them: the one the controls screen lists first.
+  if (device == InputDevice::Keyboard) {
+    const std::vector<Key> keys = in->KeysOf(id);
+    if (!keys.empty()) return std::string(KeyName(keys.front()));
+  } else if (device == InputDevice::Gamepad) {
+    const std::vector<PadButton> buttons = in->PadButtonsOf(id);
+    if (!buttons.empty()) return std::string(PadButtonName(buttons.front()));
+  }
+  return "";
+}
+
+void GameControls::FollowDevice(const std::vector<Button>& layout, bool withStick) {
+  Input* in = Services::Get().input;
+  if (!in) return;
+  const InputDevice d = in->LastDevice();
+  if (d != seenDevice_) {
+    seenDevice_ = d;
+    if (d == InputDevice::Keyboard || d == InputDevice::Gamepad) buttonsShown_ = false;
+  }
+  if (buttonsShown_) return;
+  for (const Pointer& p : in->Pointers()) {
+    if (!p.pressed) continue;  // lifted again already, a quick click still counts
+    const bool onAButton = HitTest(layout, p.pos) || (withStick && stick.Covers(p.pos, screen_));
+    if (p.id != Input::kMouseId || onAButton) buttonsShown_ = true;
+  }
 }
 
 bool GameControls::ParseMoveStyle(std::string_view text, MoveStyle& out) {
@@ -134,6 +134,37 @@ const GameControls::Button* GameControls::HitTest(const std::vector<Button>& but
   return best;
 }
 
+void GameControls::SetButtonShown(std::string_view control, bool shown) {
+  auto it = std::find(hidden_.begin(), hidden_.end(), control);
+  if (shown && it != hidden_.end()) hidden_.erase(it);
+  if (!shown && it == hidden_.end()) hidden_.emplace_back(control);
+}
+
+bool GameControls::ButtonShown(std::string_view control) const {
+  return std::find(hidden_.begin(), hidden_.end(), control) == hidden_.end();
+}
+
+bool GameControls::StickShown() const { return ButtonShown(controls::kLeft) || ButtonShown(controls::kRight); }
+
+std::vector<GameControls::Button> GameControls::ShownLayout(float w, float h, bool withStick) const {
+  std::vector<Button> b = Layout(w, h, withStick);
+  std::erase_if(b, [this](const Button& x) { return !ButtonShown(x.control); });
+  return b;
+}
+
+std::optional<GameControls::Spot> GameControls::SpotOf(std::string_view control, float w, float h) const {
+  if (!ButtonShown(control)) return std::nullopt;
+  const bool withStick = UsesStick();
+  if (withStick && (control == controls::kLeft || control == controls::kRight)) {
+    const Vec2 half = stick.DrawnHalfSize(ui::Scale(h));
+    return Spot{stick.CenterOnScreen({w, h}), std::max(half.x, half.y)};
+  }
+  for (const Button& b : Layout(w, h, withStick)) {
+    if (control == b.control) return Spot{b.center, b.radius};
+  }
+  return std::nullopt;
+}
+
 bool GameControls::visible() const {
   InputController* ic = InputController::gInstance();
   if (!ic || !ic->IsControlShowing()) return false;
@@ -144,13 +175,15 @@ bool GameControls::visible() const {
 void GameControls::OnFrame() {
   Input* in = Services::Get().input;
   if (!in) return;
+  // Only the buttons on the screen now (the tutorial reveals them one by one).
+  const bool withStick = UsesStick() && StickShown();
+  std::vector<Button> layout = ShownLayout(screen_.x, screen_.y, UsesStick());
+  FollowDevice(layout, withStick);
   if (!visible()) {
     ReleaseAll();
     return;
   }
-  const bool withStick = UsesStick();
   if (!withStick) stick.Reset();
-  std::vector<Button> layout = Layout(screen_.x, screen_.y, withStick);
   std::vector<std::string> now;
   auto hold = [&now](const char* control) {
     if (control && std::find(now.begin(), now.end(), control) == now.end()) now.emplace_back(control);
@@ -235,7 +268,7 @@ void DrawButton(Canvas& c, const GameControls::Button& b, const Look& look, Vec2
   ring.a *= look.alpha;
   c.FillCircle(at, b.radius, fill);
   c.Ring(at, b.radius, 3 * s, ring);
-  DrawIcon(c, b.icon, at, b.radius, look.alpha);
+  DrawControlIcon(c, b.icon, at, b.radius, look.alpha);
 }
 
 }  // namespace
@@ -285,8 +318,21 @@ void GameControls::DrawOverlay(Canvas& c, float w, float h) {
   if (!visible()) return;
   InputController* ic = InputController::gInstance();
   const float s = ui::Scale(h);
-  const bool withStick = UsesStick();
-  const std::vector<Button> layout = Layout(w, h, withStick);
+  const bool withStick = UsesStick() && StickShown();
+  const std::vector<Button> layout = ShownLayout(w, h, UsesStick());
+  const InputDevice keys = LabelDevice();
+  if (!buttonsShown_) {
+    std::array<controlshud::PowerUpChip, 3> chips;
+    for (const Button& b : layout) {
+      for (int i = 0; i < 3; ++i) {
+        if (b.control != controls::kPowerUp[i]) continue;
+        const Look look = LookOf(b);
+        chips[i] = {b.icon, KeyLabel(b.control, keys), look.count, look.alpha};
+      }
+    }
+    controlshud::Draw(c, w, h, chips, ic ? ic->AmmoText() : "");
+    return;
+  }
   // Two pictures of buttons, those on the left half of the screen and those on the right,
   // and one of the stick.
   std::array<std::vector<Button>, 2> sides;
@@ -302,6 +348,7 @@ void GameControls::DrawOverlay(Canvas& c, float w, float h) {
       x1 = std::max(x1, b.center.x + b.radius + 4);
       y1 = std::max(y1, b.center.y + b.radius + 4);
       looks.push_back(LookOf(b));
+      key.Mix(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.control)));  // which buttons are shown
       key.Mix(uint64_t{looks.back().held ? 2u : 1u});
       key.Mix(looks.back().alpha);
     }
@@ -337,6 +384,9 @@ void GameControls::DrawOverlay(Canvas& c, float w, float h) {
     Look look = LookOf(b);
     if (!look.count.empty()) {
       ui::Label(c, look.count, {b.center.x + b.radius * 1.05f, b.center.y + b.radius * 0.6f}, 20, s, kIcon, Align::Left);
+      // A power-up's key on its rim, for the player who may press it there instead.
+      controlshud::DrawKeyCap(c, KeyLabel(b.control, keys), {b.center.x + b.radius * 0.8f, b.center.y - b.radius * 0.8f},
+                              s, look.alpha);
     }
   }
 }

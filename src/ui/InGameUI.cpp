@@ -1,12 +1,19 @@
 #include "ui/InGameUI.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "core/Numbers.h"
+#include "core/Math.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/Root.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/WidgetTween.h"
 #include "fight/ServiceCalls.h"
 #include "ui/SoundAndMusicController.h"
 #include "ui/UIController.h"
-#include "ui/Widgets.h"
 
 namespace rb {
 
@@ -28,42 +35,120 @@ void InGameUI::SShow() {
 
 void InGameUI::ShowTime(const std::string& text) {
   timeText_ = text;
-  timeAge_ = 0;
+  ++timeShows_;
 }
 
 void InGameUI::SetProgressBar(float amount, bool instant) {
   target_ = mathf::Clamp01(amount);
-  if (instant) shown_ = target_;
+  instant_ = instant;
 }
 
 void InGameUI::ClickSetting() {
-  if (App::CanClick(this, 0.1f) && onSetting) onSetting();
+  if (!App::CanClick(this, 0.1f)) return;
+  if (onSetting) onSetting();
+  else if (UIController* ui = UIController::gInstance()) ui->ShowPopup(GameUIState::Setting);
 }
 
-void InGameUI::OnFrame() {
-  const float dt = world().time().unscaledDeltaTime();
-  timeAge_ += dt;
-  shown_ = mathf::MoveTowards(shown_, target_, dt * 1.5f);
+// ---- drawing ----
+
+namespace {
+
+// A button the keyboard and the pad never reach: during a match their keys steer the
+// fighter (the pad's A is a jump, not a press on the pause).
+class HudButton : public gui::Button {
+ public:
+  using gui::Button::Button;
+  bool Focusable() const override { return false; }
+};
+
+constexpr float kPopGroup = 5;  // the big text's pop-in
+
+// Holds the big text's pop-in as a widget of the tree (it takes no room and no input).
+class PopIn : public gui::Widget {
+ public:
+  explicit PopIn(gui::Widget* target) : pop(target, kPopGroup) {}
+  gui::TweenManager pop;
+};
+
+}  // namespace
+
+void InGameView::Build(gui::Root& root) {
+  const gui::Theme& t = gui::CurrentTheme();
+  screen_ = &root.top().Add<gui::Screen>("ingame");
+  screen_->layout = gui::Layout::Fill();
+  gui::Screen::AddDefaultTweens(*screen_, t);
+
+  // The level bar: the level in play, the points towards the target, the next level.
+  bar_ = &screen_->Add<gui::Widget>("levelbar");
+  bar_->layout = gui::Layout::At(0.5f, 0, {560, 56}, {0, 0});
+  bar_->layout.safeArea = true;
+  auto badge = [&](const char* name, float ax, Color color) -> gui::Label& {
+    auto& p = bar_->Add<gui::Panel>(std::string(name) + "Badge");
+    p.layout = gui::Layout::At(ax, 0.5f, {76, 56});
+    p.color = color;
+    p.radius = 28;
+    p.shadow = false;
+    auto& l = p.Add<gui::Label>(name);
+    l.layout = gui::Layout::Fill(4);
+    l.bold = true;
+    l.size = 30;
+    return l;
+  };
+  current_ = &badge("current", 0, t.secondary);
+  next_ = &badge("next", 1, Color(t.cardInset.r, t.cardInset.g, t.cardInset.b, 0.9f));
+  points_ = &bar_->Add<gui::ProgressBar>("points");
+  points_->layout = gui::Layout::Centered({392, 22});
+  points_->fill = t.coin;
+  points_->track = Color(0, 0, 0, 0.45f);
+
+  settings_ = &screen_->Add<HudButton>("settings", "", gui::ButtonKind::Secondary);
+  settings_->SetIcon("icon-gear");
+  settings_->layout = gui::Layout::At(1, 0, {76, 76});
+  settings_->layout.safeArea = true;
+  settings_->onClick = [] {
+    if (UIController* ui = UIController::gInstance(); ui && ui->inGameUI) ui->inGameUI->ClickSetting();
+  };
+
+  big_ = &screen_->Add<gui::Label>("time");
+  big_->layout = gui::Layout::At(0.5f, 0.36f, {1100, 150});
+  big_->size = 96;
+  big_->bold = true;
+  big_->outline = true;
+  big_->tweens.push_back(gui::WidgetTween::Scale(1.35f, 1, 0.2f, kPopGroup, Ease::OutBack));
+  big_->tweens.push_back(gui::WidgetTween::Position({0, -24}, {0, 0}, 0.2f, kPopGroup));
+  static_assert(kPopGroup != gui::kShowGroup && kPopGroup != gui::kHideGroup);
+  // The pop-in belongs to a widget of the tree, so it goes with the tree while the tween
+  // runner it plays on still exists (held by this view, it outlived the root at the end of
+  // a scene and stopped its timer on a freed runner).
+  pop_ = &screen_->Add<PopIn>(big_).pop;
+  screen_->SetShown(false);
 }
 
-void IngameHud::DrawOverlay(Canvas& c, float w, float h) {
+void InGameView::Refresh() {
   UIController* ui = UIController::gInstance();
   const InGameUI* hud = ui ? ui->inGameUI : nullptr;
-  if (!hud || !hud->IsShow) return;
-  float s = ui::Scale(h);
-  // Level and points bar across the top, under the banner when one shows.
-  const float top = service::BannerHeight();
-  ui::Label(c, FormatText("LEVEL {0}", {hud->level()}), {w * 0.5f, top + 30 * s}, 28, s, Color::White());
-  RectF bar{w * 0.5f - 200 * s, top + 52 * s, 400 * s, 18 * s};
-  c.FillRoundedRect(bar, 9 * s, Color(0, 0, 0, 0.45f));
-  RectF fill = bar;
-  fill.w = std::max(bar.h, bar.w * hud->progressShown());
-  if (hud->progressShown() > 0.001f) c.FillRoundedRect(fill, 9 * s, ui::Palette::Coin());
-  // The big centred text pops in.
-  if (!hud->timeText().empty()) {
-    float pop = 1.0f + 0.35f * std::max(0.0f, 1.0f - hud->timeAge() * 5.0f);
-    ui::Label(c, hud->timeText(), {w * 0.5f, h * 0.36f}, 96 * pop, s, Color::White());
+  const bool on = hud && hud->IsShow;
+  if (on) {
+    current_->text = std::to_string(hud->level());
+    next_->text = std::to_string(hud->level() + 1);
+    if (hud->progressTarget() != shownTarget_) {
+      shownTarget_ = hud->progressTarget();
+      points_->SetValue(shownTarget_, hud->progressInstant() || !screen_->IsShown());
+    }
+    if (hud->timeShows() != shownTimes_) {
+      shownTimes_ = hud->timeShows();
+      big_->text = hud->timeText();
+      big_->visible = !big_->text.empty();
+      if (big_->visible) pop_->Play();
+    }
+    // Under the banner while one shows at the top.
+    const float ps = bar_->pixelScale() > 0 ? bar_->pixelScale() : 1;
+    const float banner = service::BannerHeight() / ps;
+    bar_->layout.pos.y = banner;
+    settings_->layout.pos.y = banner;
   }
+  if (on && !screen_->IsShown()) screen_->Show();
+  else if (!on && screen_->IsShown()) screen_->Hide();
 }
 
 }  // namespace rb

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
+#include "engine/store/PersistentStore.h"
 
 namespace fs = std::filesystem;
 
@@ -218,4 +219,82 @@ TEST(Program, DamagedContentItCannotRunWithoutIsNamedWithItsPositionAndExits2) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     fs::remove_all(dir);
   }
+}
+
+TEST(Program, ScreenOpensOneScreenForAPictureAndAnUnknownNameListsTheKnownOnes) {
+  Result unknown = RunProgram("--screen lobby");
+  EXPECT_EQ(unknown.code, 2);
+  for (const char* name : {"'lobby'", "menu", "daily-reward", "missions", "loading"}) {
+    EXPECT_NE(unknown.out.find(name), std::string::npos) << name << "\n" << unknown.out;
+  }
+  fs::path dir = TempDir("screen");
+  for (const char* name : {"menu", "daily-reward", "missions", "loading"}) {
+    SCOPED_TRACE(name);
+    fs::path png = dir / (std::string(name) + ".png");
+    Result r = RunProgram(std::string("--headless --screen ") + name + " --screenshot " + png.string() + " --data-dir " +
+                          (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(png));
+    EXPECT_EQ(r.out.find("[QX LOADING] Active!"), std::string::npos) << "a picture does not leave its screen";
+  }
+  // Without --screen (and without --quick-match) a headless run goes through the splash to
+  // the menu scene, logging each switch of the screens.
+  {
+    // A player who has played the tutorial (a fresh profile would meet it first).
+    fs::create_directories(dir / "flow");
+    rb::PersistentStore::Open((dir / "flow" / "profile.db").string())->SetInt("IsPlayTutorial", 1);
+  }
+  Result flow = RunProgram("--headless --offline --frames 120 --data-dir " + (dir / "flow").string());
+  ASSERT_EQ(flow.code, 0) << flow.out;
+  EXPECT_NE(flow.out.find("[QX LOADING] Active!"), std::string::npos);
+  EXPECT_NE(flow.out.find("[QX] Finish Switch State | currentState: DailyReward"), std::string::npos) << flow.out;
+  fs::remove_all(dir);
+}
+
+// A fresh profile meets the tutorial first: headless, the autopilot plays it through from
+// the welcome to the completion pop-up, presses its button and ends once the menu shows,
+// paid and marked played; the next start goes past it, and a replay on purpose pays nothing.
+TEST(Program, TheAutopilotPlaysTheTutorialThroughToTheMenu) {
+  fs::path dir = TempDir("tutorial");
+  const std::string data = " --data-dir " + (dir / "data").string();
+  const fs::path report = dir / "tutorial.json";
+  Result first = RunProgram("--headless --offline --frames 120" + data);  // past the splash
+  ASSERT_EQ(first.code, 0) << first.out;
+  EXPECT_NE(first.out.find("Tutorial started"), std::string::npos) << "a fresh profile starts in the tutorial";
+
+  Result played = RunProgram("--headless --tutorial --report " + report.string() + data);
+  ASSERT_EQ(played.code, 0) << played.out;
+  std::ifstream in(report);
+  const nlohmann::json r = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(r.is_object()) << "no report";
+  EXPECT_TRUE(r["reached_menu"].get<bool>());
+  EXPECT_EQ(r["coins_paid"], 1000);
+  EXPECT_TRUE(r["weapon_0_owned"].get<bool>());
+  EXPECT_EQ(r["IsPlayTutorial"], 1);
+  const char* order[] = {"Welcome", "Move", "Jump", "PickUp", "Attack", "Kill", "Throw", "Kill3Enemy", "Completed"};
+  ASSERT_EQ(r["steps"].size(), std::size(order));
+  double last = 0;
+  for (size_t i = 0; i < std::size(order); ++i) {
+    EXPECT_EQ(r["steps"][i]["step"], order[i]);
+    EXPECT_GT(r["steps"][i]["done_s"].get<double>(), last) << order[i];
+    last = r["steps"][i]["done_s"].get<double>();
+  }
+  EXPECT_GT(r["popup_shown_s"].get<double>(), last);
+  EXPECT_GT(r["menu_shown_s"].get<double>(), r["popup_shown_s"].get<double>());
+  EXPECT_LE(r["sim_seconds"].get<double>(), 300);
+
+  Result next = RunProgram("--headless --offline --frames 120" + data);
+  ASSERT_EQ(next.code, 0) << next.out;
+  EXPECT_EQ(next.out.find("Tutorial started"), std::string::npos) << "played once, it does not come back";
+
+  Result again = RunProgram("--headless --tutorial --report " + report.string() + data);
+  ASSERT_EQ(again.code, 0) << again.out;
+  std::ifstream in2(report);
+  const nlohmann::json r2 = nlohmann::json::parse(in2, nullptr, false);
+  EXPECT_TRUE(r2["reached_menu"].get<bool>()) << "a replay still leads to the menu";
+  EXPECT_EQ(r2["coins_paid"], 0) << "and pays nothing";
+  EXPECT_EQ(r2["popup_shown_s"], nullptr);
+
+  EXPECT_EQ(RunProgram("--tutorial --quick-match" + data).code, 2);
+  fs::remove_all(dir);
 }

@@ -146,7 +146,7 @@ TEST_F(MapTest, BordersFrameTheCameraViewAndTheFloorKills) {
   } cases[] = {
       {edge.leftCollider, "Left", {100, 3 * hh, 4}, {0, 0, hw + 2}},
       {edge.rightCollider, "Right", {100, 3 * hh, 4}, {0, 0, -(hw + 2)}},
-      {edge.topCollider, "Top", {100, 4, 2 * hw}, {0, 1.25f * hh + 2, 0}},
+      {edge.topCollider, "Top", {100, 4, 2 * (hw + 4)}, {0, 1.25f * hh + 2, 0}},  // over the walls' tops
       {edge.bottomCollider, "Bottom", {100, 4, 2 * hw}, {0, -(1.25f * hh + 2), 0}},
   };
   for (const Case& c : cases) {

@@ -14,8 +14,11 @@
 #include "match/QuickModeController.h"
 #include "meta/missions/MissionManager.h"
 #include "progression/PlayerParameterManager.h"
+#include "services/BridgeController.h"
+#include "services/ScriptedAdsAdapter.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
+#include "ui/EndGamePopups.h"
 #include "ui/MatchScreens.h"
 
 namespace rb::matchtest {
@@ -24,10 +27,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct MatchScene : ::testing::Test {
   std::unique_ptr<World> world;
+  std::shared_ptr<ScriptedAdsAdapter> ads;
+  BridgeController* gateway = nullptr;
 
   void SetUp() override {
     PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
     Random::Global().Seed(7);
+    // A new run: the once-a-run pop-ups may come again.
+    UITalentRemind::isShowThisSeason = false;
+    UIRateGame::isShowThisSeason = false;
   }
   void TearDown() override {
     world.reset();
@@ -42,6 +50,21 @@ struct MatchScene : ::testing::Test {
     world = std::make_unique<World>();
     matchscene::Build(*world);
     Frames(1);
+  }
+  // The advertising gateway on a scripted adapter: a rewarded video plays until the test
+  // earns or closes it; no interstitial is ever ready, so the game never waits for one.
+  void AddGateway() {
+    ads = std::make_shared<ScriptedAdsAdapter>();
+    ads->interReady = false;
+    gateway = &world->CreateObject("Gateway").AddComponent<BridgeController>();
+    gateway->AdsMediation = ads;
+  }
+  // The video on screen is watched to the end (or closed unwatched), and the frames the
+  // gateway takes to pay have passed.
+  void FinishVideo(bool watched) {
+    if (watched) ads->EarnReward();
+    ads->CloseRewarded();
+    Frames(8);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {

@@ -18,6 +18,8 @@
 #include "engine/ui/ProgressBar.h"
 #include "match/MatchSceneFixture.h"
 #include "progression/UserData.h"
+#include "ui/InGameUI.h"
+#include "ui/UIController.h"
 #include "support/ScratchFiles.h"
 
 using namespace rb;
@@ -99,6 +101,7 @@ TEST_F(MatchScreens, TheWeaponChoiceFightsByATapEnterOrThePadsA) {
 TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheVideoOnce) {
   UserData::SetPlayerLevel(10);
   Open(5);
+  AddGateway();
   Match().AllowComputer = false;
   StartMatch();
   Match().StopSpawner();
@@ -111,7 +114,7 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   gui::Popup& revival = Overlay().revival();
   ASSERT_TRUE(revival.AcceptsInput());
   EXPECT_EQ(Overlay().host()->root().focused(), &ButtonOf(revival, "watch")) << "the video is the main action";
-  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->timeLeft))));
+  EXPECT_EQ(revival.FindAs<gui::Label>("count")->text, std::to_string(static_cast<int>(std::ceil(rev->TimeLeft()))));
   EXPECT_LT(revival.FindAs<gui::ProgressBar>("timer")->value(), 1.0f) << "the bar runs down with the seconds";
   Key(Key::Escape);
   EXPECT_FALSE(rev->IsShow);
@@ -123,30 +126,56 @@ TEST_F(MatchScreens, EscapeDeclinesTheRevivalAndTheEndScreenCountsUpAndTakesTheV
   gui::Popup& screen = Overlay().endgame();
   EXPECT_TRUE(screen.visible);
   EXPECT_EQ(screen.FindAs<gui::Label>("title")->text, "DEFEATED");
+  // The talent reminder comes up over a lost match while points wait; Later (Escape) puts it away.
+  UITalentRemind* remind = UITalentRemind::gInstance();
+  ASSERT_TRUE(remind->IsShow);
+  Frame(30);
+  Key(Key::Escape);
+  EXPECT_FALSE(remind->IsShow);
   auto* coins = screen.FindAs<gui::Counter>("coins");
   ASSERT_NE(coins, nullptr);
-  EXPECT_EQ(coins->value(), end->totalCoin);
   Frame(60);
   EXPECT_EQ(coins->shownValue(), end->totalCoin) << "counted up to what was credited";
 
   gui::Button& video = ButtonOf(screen, "video");
+  EXPECT_EQ(video.text(), "+" + std::to_string(end->coinEarnByWatchVideo())) << "the offer is the bonus it pays";
   const int64_t before = UserData::Coin();
   Tap(video.rect().Center());
+  EXPECT_FALSE(video.enabled) << "held while the video plays";
+  FinishVideo(true);
   ASSERT_TRUE(end->videoTaken);
   const int64_t after = UserData::Coin();
-  EXPECT_GT(after, before);
+  EXPECT_EQ(after, before + end->coinEarnByWatchVideo());
+  Frame(60);
   EXPECT_EQ(video.text(), "TAKEN");
   EXPECT_FALSE(video.enabled);
+  EXPECT_EQ(coins->shownValue(), 6 * end->totalCoin) << "the label counts on to the credited total";
   Tap(video.rect().Center());
-  EXPECT_EQ(UserData::Coin(), after) << "a taken video pays once";
+  EXPECT_FALSE(ads->showing()) << "a taken video is not offered again";
 
-  // The keyboard reaches Continue from the video button.
-  Key(Key::Right);  // shows the ring
-  Key(Key::Right);
+  // The keyboard reaches Continue along the bottom row (past Home).
+  for (int i = 0; i < 4 && Overlay().host()->root().focused() != &ButtonOf(screen, "continue"); ++i) Key(Key::Right);
   EXPECT_EQ(Overlay().host()->root().focused(), &ButtonOf(screen, "continue"));
   Key(Key::Enter);
   EXPECT_FALSE(end->IsShow);
   EXPECT_TRUE(ChooseWeaponPregameUI::gInstance()->IsShow) << "Continue plays the next match";
+  EXPECT_EQ(UIController::gInstance()->GetCurrentState(), GameUIState::PreGame);
+}
+
+TEST_F(MatchScreens, TheHudsSettingsButtonTakesATapButNeverTheKeysThatSteerTheFighter) {
+  Open(1);
+  StartMatch();
+  InGameView& hud = *world->FindObjectOfType<InGameView>();
+  ASSERT_TRUE(hud.screen()->IsShown());
+  int settings = 0;
+  UIController::gInstance()->inGameUI->onSetting = [&settings] { ++settings; };
+  Key(Key::Enter);
+  Pad(PadButton::A);  // the pad's jump
+  Key(Key::Right);
+  Key(Key::Enter);
+  EXPECT_EQ(settings, 0);
+  Tap(hud.settings()->rect().Center());
+  EXPECT_EQ(settings, 1);
 }
 
 TEST_F(MatchScreens, ADamagedLayoutFileStillGivesEveryScreenItsButtons) {

@@ -27,6 +27,7 @@ struct MatchWiring : matchtest::MatchScene {
   // from the sky, and three enemy deaths reach the target.
   void StartQuietMatch(int level) {
     Open(level);
+    AddGateway();
     Match().AllowComputer = false;
     Match().curveIncreasePoint = Curve::Constant(0);
     StartMatch();
@@ -137,8 +138,10 @@ TEST_F(MatchWiring, AWinCreditsTheEndScreenTotalsOnceAndTheVideoOnce) {
   EXPECT_EQ(paid.exp, 1330);
   EXPECT_EQ(end.totalCoin, paid.coins);
   EXPECT_EQ(end.totalExp, paid.exp);
+  // The in-game missions the match reached are paid beside the rows.
+  const int64_t start = 1000 + paid.missionCoins;
   EXPECT_TRUE(end.won);
-  EXPECT_EQ(UserData::Coin(), 1000 + paid.coins);
+  EXPECT_EQ(UserData::Coin(), start + paid.coins);
   EXPECT_EQ(UserData::PlayerExp(), 100 + paid.exp);
   EXPECT_EQ(UserData::CurrentPlayingLevel(), 6);
   EXPECT_EQ(WeaponAchievementProgress(AchievementType::CompleteLevel), 6);
@@ -146,12 +149,19 @@ TEST_F(MatchWiring, AWinCreditsTheEndScreenTotalsOnceAndTheVideoOnce) {
   EXPECT_EQ(earned(), paid.coins);
 
   Frames(120);  // the screen stays up: nothing is paid again
-  EXPECT_EQ(UserData::Coin(), 1000 + paid.coins);
+  EXPECT_EQ(UserData::Coin(), start + paid.coins);
   EXPECT_EQ(UserData::CurrentPlayingLevel(), 6);
 
+  // A video closed before its end pays nothing; the one watched pays once.
+  end.ClickWatchVideo();
+  FinishVideo(false);
+  EXPECT_EQ(UserData::Coin(), start + paid.coins);
+  EXPECT_FALSE(end.videoTaken);
   for (int click = 1; click <= 2; ++click) {
+    Frames(40);  // past the button's guard
     end.ClickWatchVideo();
-    EXPECT_EQ(UserData::Coin(), 1000 + 6 * paid.coins) << "click " << click;
+    if (ads->showing()) FinishVideo(true);
+    EXPECT_EQ(UserData::Coin(), start + 6 * paid.coins) << "click " << click;
     EXPECT_EQ(endgame::LastCredited().coins, 6 * paid.coins) << "click " << click;
     EXPECT_EQ(endgame::LastCredited().exp, paid.exp) << "the video pays coins only";
     EXPECT_EQ(earned(), 6 * paid.coins) << "click " << click;
@@ -192,12 +202,12 @@ TEST_F(MatchWiring, TheNextMatchPlaysOnFromTheStoredProfileAndALossKeepsTheLevel
   EXPECT_EQ(paid.coins, 111);
   EXPECT_EQ(paid.exp, 211);
   EXPECT_FALSE(end.won);
-  EXPECT_EQ(UserData::Coin(), coins + paid.coins);
+  EXPECT_EQ(UserData::Coin(), coins + paid.coins + paid.missionCoins);
   EXPECT_EQ(UserData::PlayerExp(), exp + paid.exp);
   EXPECT_EQ(UserData::CurrentPlayingLevel(), 6) << "a loss replays the level";
   end.ClickWatchVideo();
-  end.ClickWatchVideo();
-  EXPECT_EQ(UserData::Coin(), coins + 6 * paid.coins);
+  FinishVideo(true);
+  EXPECT_EQ(UserData::Coin(), coins + 6 * paid.coins + paid.missionCoins);
 }
 
 }  // namespace

@@ -157,6 +157,31 @@ TEST_F(Brain, OneAirJumpAfterAGroundJumpAndNoneAfterThat) {
   EXPECT_GT(me->sinceJumped, since) << "no third jump in the air";
 }
 
+// A fighter pressing on towards a target beyond a platform's end would wall-jump off it
+// again and again and hover there for good: one wall jump per side until it lands.
+TEST_F(Brain, OneWallJumpOffEachSideUntilItLands) {
+  Steps(30);
+  ASSERT_TRUE(me->isGrounded);
+  me->sinceJumped = 1;
+  ai->AIJump();
+  Steps(12);
+  struct Try {
+    float side;
+    bool jumps;
+    int tickAfter;
+  } tries[] = {{1, true, 1}, {1, true, 0}, {1, false, 0}, {-1, true, 1}, {-1, true, 0}};
+  for (const Try& t : tries) {
+    ASSERT_FALSE(me->isGrounded);
+    me->wallNormal = {0, 0.1f, t.side};
+    me->sinceWall = 0;
+    me->sinceJumped = 1;
+    ai->AIJump();
+    EXPECT_EQ(me->sinceJumped == 0, t.jumps) << "side " << t.side;
+    EXPECT_EQ(me->jumpTick, t.tickAfter) << "side " << t.side;
+    Steps(4);
+  }
+}
+
 TEST_F(Brain, AFrozenBrainNeitherWaitsNorActs) {
   ai->RegisterEnemies({foe});
   ai->startDelay = 0.5f;

@@ -14,6 +14,7 @@
 #include "fight/GameLayers.h"
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
+#include "stickman/CharacterPart.h"
 #include "stickman/Locomotion.h"
 #include "stickman/PartCheckCollision.h"
 #include "stickman/StickmanTemplate.h"
@@ -75,6 +76,29 @@ TEST_F(Rules, ContactsSteeperThan75DegreesAreWallsAndOverhangsAreIgnored) {
     if (c.wall) {
       EXPECT_LT(f.info->sinceWall, 0.05f);  // just touched
     }
+  }
+}
+
+// Another fighter's body is ground to stand (and get up) on, but its side is no wall:
+// fighters thrown up together would wall-jump off each other for ever.
+TEST_F(Rules, AnotherFightersTopIsGroundButItsSideIsNoWall) {
+  struct Case {
+    Vec3 from;  // where the foot starts, from the other fighter's part
+    bool ground;
+  };
+  for (Case c : {Case{{0, 0.21f, 0}, true}, Case{{0, 0, 0.21f}, false}}) {
+    World w;
+    w.physics().SetGravity({0, 0, 0});
+    Foot other = MakeFoot(w, {0, 0, 0});
+    other.body->isKinematic = true;
+    other.body->gameObject().AddComponent<CharacterPart>();
+    Foot f = MakeFoot(w, c.from);
+    w.Step(kDt);
+    f.body->SetVelocity(c.from * -5.0f);
+    for (int i = 0; i < 3; ++i) w.Step(kDt);
+    EXPECT_EQ(f.sensor->isGrounded, c.ground) << c.from.y;
+    EXPECT_EQ(f.info->wallNormal.SqrLength(), 0) << c.from.y;
+    EXPECT_GE(f.info->sinceWall, 0.05f) << c.from.y;
   }
 }
 
@@ -159,6 +183,32 @@ TEST_F(StickmanRules, StandingPausesInNearlyFrozenTime) {
   world.time().SetTimeScale(0.05f);
   Steps(60);
   EXPECT_FLOAT_EQ(standing->gravity, g);
+}
+
+// Held still for a wave's countdown just after a respawn, the fighter's arms are put out
+// from its body at once (the standing pull cannot move a held body); held still later (a
+// world freeze mid-fight), they stay as they were.
+TEST_F(StickmanRules, AFighterHeldRightAfterARespawnShowsTwoArmsAndOneHeldLaterIsLeftAlone) {
+  auto* step = Get<CharacterStep>();
+  auto handsApart = [&] { return std::fabs(step->leftHand->position().z - step->rightHand->position().z); };
+  struct Case {
+    bool justRespawned;
+    bool posed;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    // Arms straight down together, as the template builds them.
+    for (Rigidbody* hand : {step->leftHand, step->rightHand}) {
+      hand->transform().SetPosition({0, hand->position().y, info->mainRig->position().z});
+    }
+    info->Freeze(false);
+    if (c.justRespawned) info->characterHealth->Respawn();
+    else info->characterHealth->sinceSpawn = 5;
+    const float before = handsApart();
+    Steps(1);
+    EXPECT_EQ(handsApart() > before + 0.2f, c.posed) << (c.justRespawned ? "respawned" : "mid-fight");
+    info->Unfreeze();
+    Steps(30);
+  }
 }
 
 // The stickman's own balance, run on demand.

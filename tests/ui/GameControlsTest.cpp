@@ -2,6 +2,9 @@
 // only while the player may act; the stick presses the run controls while its knob leans.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/runtime/Services.h"
 #include "engine/scene/World.h"
@@ -99,6 +102,39 @@ TEST_F(Controls, HiddenControlsLetGoAndIgnoreFingers) {
   EXPECT_FALSE(pad->visible());
 }
 
+// A button left off the screen (the tutorial reveals them one by one) takes no finger and
+// has no place to point at; put back, it works again.
+TEST_F(Controls, AButtonLeftOffTheScreenTakesNoFinger) {
+  pad->SetButtonShown(controls::kJump, false);
+  EXPECT_FALSE(pad->SpotOf(controls::kJump, 1280, 720));
+  Touch(1, Center(controls::kJump));
+  EXPECT_FALSE(Held(controls::kJump));
+  Touch(1, Center(controls::kJump), false);
+  pad->SetButtonShown(controls::kJump, true);
+  auto spot = pad->SpotOf(controls::kJump, 1280, 720);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->center, Center(controls::kJump));
+  Touch(1, Center(controls::kJump));
+  EXPECT_TRUE(Held(controls::kJump));
+}
+
+TEST_F(StickControls, TheStickGoesWithTheRunningButtons) {
+  pad->SetButtonShown(controls::kLeft, false);
+  pad->SetButtonShown(controls::kRight, false);
+  EXPECT_FALSE(pad->SpotOf(controls::kLeft, 1280, 720));
+  Touch(1, stick + Vec2(-60, 30));
+  EXPECT_FALSE(pad->stick.mPressed);
+  EXPECT_FALSE(Held(controls::kLeft));
+  Touch(1, stick, false);
+  pad->SetButtonShown(controls::kLeft, true);
+  pad->SetButtonShown(controls::kRight, true);
+  auto spot = pad->SpotOf(controls::kRight, 1280, 720);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->center, stick) << "the running controls point at the stick";
+  Touch(1, stick + Vec2(-60, 30));
+  EXPECT_TRUE(Held(controls::kLeft));
+}
+
 TEST_F(Controls, ButtonsAndTheStickStayOnScreenAndApartOnEveryShape) {
   const UIGamePad pad;
   for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{1440, 720}, Vec2{960, 720}, Vec2{2400, 1080}}) {
@@ -144,6 +180,90 @@ TEST_F(Controls, TheStickShowsOnATouchScreenUnlessAStyleIsChosen) {
   for (const auto& b : GameControls::Layout(1280, 720, true)) {
     EXPECT_NE(std::string(b.control), controls::kLeft);
     EXPECT_NE(std::string(b.control), controls::kRight);
+  }
+}
+
+// A keyboard or pad player has no use for the buttons: they give way to the small HUD at
+// the first key or pad press, and come back at a touch or at a mouse press where a button
+// is (which presses it); the mouse attacking elsewhere leaves the HUD as it is.
+TEST_F(Controls, KeysAndPadsSwapTheButtonsForTheHudAndAPressOnAButtonBringsThemBack) {
+  EXPECT_TRUE(pad->ButtonsShown());
+  struct Step {
+    std::function<void()> act;
+    bool shown;
+    const char* held;  // the control held afterwards, if any
+  } steps[] = {
+      {[&] { input.InjectKey(Key::D, true); }, false, controls::kRight},
+      {[&] { input.InjectKey(Key::D, false); }, false, nullptr},
+      {[&] { input.InjectMouseButton(1, true), input.InjectPointer(Input::kMouseId, {640, 300}, true); }, false,
+       controls::kAttack},
+      {[&] { input.InjectMouseButton(1, false), input.InjectPointer(Input::kMouseId, {640, 300}, false); }, false,
+       nullptr},
+      {[&] { input.InjectMouseButton(1, true), input.InjectPointer(Input::kMouseId, Center(controls::kJump), true); },
+       true, controls::kJump},
+      {[&] { input.InjectMouseButton(1, false), input.InjectPointer(Input::kMouseId, Center(controls::kJump), false); },
+       true, nullptr},
+      {[&] { input.InjectPadButton(PadButton::A, true); }, false, controls::kJump},
+      {[&] { input.InjectPadButton(PadButton::A, false); }, false, nullptr},
+      {[&] { input.InjectPointer(7, {640, 300}, true); }, true, nullptr},  // a finger anywhere
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].act();
+    Frame();
+    Frame();
+    EXPECT_EQ(pad->ButtonsShown(), steps[i].shown) << "step " << i;
+    for (const char* c : {controls::kRight, controls::kAttack, controls::kJump}) {
+      EXPECT_EQ(Held(c), steps[i].held && std::string(steps[i].held) == c) << "step " << i << " " << c;
+    }
+  }
+}
+
+// The power-ups go 1, 2, 3 from the top button down, on the keys and on the pad, and the
+// buttons say so on a desktop or once a key or pad was used; a touch screen shows none.
+TEST_F(Controls, PowerUpButtonsCarryTheirKeysFromTheTopDown) {
+  float lastY = -1;
+  for (int i = 0; i < 3; ++i) {
+    const float y = Center(controls::kPowerUp[i]).y;
+    EXPECT_GT(y, lastY) << "power-up " << i << " sits under the one before";
+    lastY = y;
+    EXPECT_EQ(GameControls::KeyLabel(controls::kPowerUp[i], InputDevice::Keyboard), std::to_string(i + 1));
+  }
+  EXPECT_EQ(GameControls::KeyLabel(controls::kPowerUp[0], InputDevice::Gamepad), "LB");
+  EXPECT_EQ(GameControls::KeyLabel(controls::kPowerUp[2], InputDevice::Gamepad), "Y");
+  EXPECT_EQ(GameControls::KeyLabel(controls::kPowerUp[0], InputDevice::Touch), "");
+  EXPECT_EQ(GameControls::LabelDevice(), InputDevice::Keyboard) << "a desktop, nothing pressed yet";
+  input.InjectPadButton(PadButton::Y, true);
+  Frame();
+  EXPECT_EQ(GameControls::LabelDevice(), InputDevice::Gamepad);
+  input.InjectPointer(3, {640, 300}, true);
+  Frame();
+  EXPECT_EQ(GameControls::LabelDevice(), InputDevice::None) << "a touch screen";
+}
+
+// What the camera keeps the arena clear of: with the buttons, the power-ups' column (their
+// charges beside them included) on the left, the attack and throw on the right, and the
+// bottom row's height; with the HUD only its strip along the bottom.
+TEST_F(Controls, TheRoomKeepsEveryButtonOffTheArena) {
+  for (Vec2 size : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2340, 1080}, Vec2{1280, 400}}) {
+    for (bool withStick : {false, true}) {
+      SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + (withStick ? " stick" : ""));
+      const ScreenRoom room = GameControls::Room(size.x, size.y, withStick, true);
+      const float s = size.y / 720;
+      for (const auto& b : GameControls::Layout(size.x, size.y, withStick)) {
+        const bool left = b.center.x + b.radius + 30 * s <= room.left;
+        const bool right = b.center.x - b.radius >= size.x - room.right;
+        const bool below = b.center.y - b.radius >= size.y - room.bottom;
+        EXPECT_TRUE(left || right || below) << b.control << " lies over the arena";
+      }
+      if (withStick) {
+        const UIGamePad stick;
+        EXPECT_GE(room.bottom, size.y - (stick.CenterOnScreen(size).y - UIGamePad::kRingRadius * s));
+      }
+      const ScreenRoom hud = GameControls::Room(size.x, size.y, withStick, false);
+      EXPECT_EQ(hud.left + hud.right + hud.top, 0);
+      EXPECT_GT(hud.bottom, 0);
+      EXPECT_LT(hud.bottom, room.bottom);
+    }
   }
 }
 

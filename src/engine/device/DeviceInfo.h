@@ -35,6 +35,11 @@ WifiReading QueryWifiState();
 // Whether the device has any route to a network at all (same test as above).
 bool IsNetworkReachable();
 
+// Opens a web page in the system's browser (SDL's URL opening). Only http and https
+// addresses are opened: a link that came from outside (remote configuration) never starts
+// anything else. False, with a log line, when it was refused or could not be opened.
+bool OpenUrl(const std::string& url);
+
 // Short vibration pulses; desktops have no motor, so the pulse is only logged.
 enum class HapticPulse { Pop, Peek };
 void Haptic(HapticPulse pulse);

@@ -114,6 +114,16 @@ std::vector<Key> Input::KeysOf(ControlId control) const {
   return keys;
 }
 
+std::vector<PadButton> Input::PadButtonsOf(ControlId control) const {
+  std::vector<PadButton> buttons;
+  if (const Control* c = Get(control)) {
+    for (const Binding& b : c->bindings) {
+      if (b.source == Source::PadButton) buttons.push_back(static_cast<PadButton>(b.code));
+    }
+  }
+  return buttons;
+}
+
 bool Input::Held(ControlId control) const {
   const Control* c = Get(control);
   return c && c->held;
@@ -174,12 +184,14 @@ void Input::InjectKey(Key key, bool down) {
   if (key == Key::None || key >= Key::Count) return;
   if (keys_[static_cast<size_t>(key)] == down) return;
   keys_[static_cast<size_t>(key)] = down;
+  if (down) pendingDevice_ = InputDevice::Keyboard;
   RefreshAll();
 }
 
 void Input::InjectMouseButton(int button, bool down) {
   if (button < 1 || button > kMouseButtons || mouse_[button] == down) return;
   mouse_[button] = down;
+  if (down) pendingDevice_ = InputDevice::Mouse;
   RefreshAll();
 }
 
@@ -196,6 +208,7 @@ void Input::InjectPadButton(PadButton button, bool down, int pad) {
   bool& state = PadById(pad).buttons[static_cast<size_t>(button)];
   if (state == down) return;
   state = down;
+  if (down) pendingDevice_ = InputDevice::Gamepad;
   RefreshAll();
 }
 
@@ -203,7 +216,11 @@ void Input::InjectPadAxis(PadAxis axis, float value, int pad) {
   if (axis >= PadAxis::Count) return;
   if (std::isnan(value)) value = 0;
   const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
-  PadById(pad).axes[static_cast<size_t>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  float& now = PadById(pad).axes[static_cast<size_t>(axis)];
+  const float was = now;
+  now = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  // A stick resting a little off its middle is no press; one pushed past half way is.
+  if (std::fabs(now) >= 0.5f && std::fabs(was) < 0.5f) pendingDevice_ = InputDevice::Gamepad;
   RefreshAll();
 }
 
@@ -216,6 +233,7 @@ void Input::RemovePad(int pad) {
 void Input::InjectPointer(int64_t id, Vec2 pos, bool down) {
   if (id == kMouseId) mousePos_ = pos;
   else touchScreen_ = true;
+  if (down && id != kMouseId) pendingDevice_ = InputDevice::Touch;
   auto it = std::find_if(pointerStates_.begin(), pointerStates_.end(), [&](const PointerState& p) { return p.id == id; });
   if (it == pointerStates_.end()) {
     if (!down) return;  // a mouse moving with no button held is no pointer
@@ -252,6 +270,8 @@ void Input::ReleaseDevices() {
 }
 
 void Input::BeginFrame() {
+  if (pendingDevice_ != InputDevice::None) lastDevice_ = pendingDevice_;
+  pendingDevice_ = InputDevice::None;
   for (Control& c : controls_) {
     c.held = c.live;
     c.pressed = c.pendingPressed;

@@ -21,6 +21,9 @@
 
 namespace rb {
 
+// What the player last pressed something with.
+enum class InputDevice : uint8_t { None, Keyboard, Mouse, Touch, Gamepad };
+
 struct ControlId {
   int32_t index = -1;
   bool IsValid() const { return index >= 0; }
@@ -52,6 +55,7 @@ class Input {
   void ClearBindings(ControlId control);
   // Keys bound to a control, in binding order (for the controls screen).
   std::vector<Key> KeysOf(ControlId control) const;
+  std::vector<PadButton> PadButtonsOf(ControlId control) const;
 
   // This frame's state; false for an invalid id.
   bool Held(ControlId control) const;
@@ -71,6 +75,10 @@ class Input {
   Vec2 Wheel() const { return wheel_; }
   // True when the device has a touch screen: SDL reports one, or a finger has touched.
   bool HasTouchScreen() const { return touchScreen_; }
+  // The device of the latest press (a key, a mouse button, a finger, a pad button or a
+  // stick pushed past half way) up to this frame; None before any. Virtual presses are no
+  // device and leave it as it was.
+  InputDevice LastDevice() const { return lastDevice_; }
 
   // What PumpEvents turns SDL's events into; tests and tools call them directly.
   void InjectKey(Key key, bool down);
@@ -166,6 +174,7 @@ class Input {
   bool padsTried_ = false, ownsPadSubsystem_ = false;
   bool focused_ = true, minimized_ = false;
   bool touchScreen_ = false;
+  InputDevice lastDevice_ = InputDevice::None, pendingDevice_ = InputDevice::None;
 };
 
 }  // namespace rb

@@ -119,7 +119,12 @@ void RenderDevice::BeginFrame(Color clear) {
     log::Warn("render: BeginFrame twice; ending the open frame first");
     EndFrame();
   }
-  if (!headless_) SDL_GetRendererOutputSize(renderer_, &wantW_, &wantH_);
+  if (!headless_) {
+    // The window's own size: with a render target set, SDL answers the target's size, so
+    // the frame would never follow a resize and would be stretched over the new window.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_GetRendererOutputSize(renderer_, &wantW_, &wantH_);
+  }
   if ((wantW_ != width_ || wantH_ != height_) && wantW_ > 0 && wantH_ > 0) MakeFrameTarget(wantW_, wantH_);
   canvas_->BeginFrame(clear);
   inFrame_ = true;

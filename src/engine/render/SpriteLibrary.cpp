@@ -231,6 +231,16 @@ int SpriteLibrary::LoadFolder(const std::string& path) {
   return loaded;
 }
 
+bool SpriteLibrary::AddAlias(std::string name, std::string_view of) {
+  const VectorSprite* original = Find(of);
+  if (!original) return false;
+  if (sprites_.count(name)) return true;
+  VectorSprite copy = *original;  // a copy has its own uid, so pictures of either stay apart
+  copy.name = name;
+  sprites_.emplace(std::move(name), std::move(copy));
+  return true;
+}
+
 const VectorSprite* SpriteLibrary::Find(std::string_view name) const {
   auto it = sprites_.find(name);
   return it == sprites_.end() ? nullptr : &it->second;

@@ -24,6 +24,10 @@ class SpriteLibrary {
   // `source` names the text in log lines.
   int LoadText(std::string_view json, const std::string& source);
 
+  // Another name for a loaded sprite (a weapon's body drawn as its shop icon). Does
+  // nothing when the name is taken; false when there is no sprite `of`.
+  bool AddAlias(std::string name, std::string_view of);
+
   // nullptr when there is no such sprite.
   const VectorSprite* Find(std::string_view name) const;
   size_t Count() const { return sprites_.size(); }

@@ -184,6 +184,37 @@ void RenderSystem::DrawScenery(RenderContext& ctx, float w, float h) {
   canvas.DrawLayer(sceneryLayer_, {window.x, window.y, w, h}, {0, 0, w, h}, 1.0f);
 }
 
+namespace {
+
+bool Drawable(const Renderer* r, const World* world) {
+  return r->visible && r->isActiveAndEnabled() && !r->IsDestroyRequested() && &r->world() == world;
+}
+
+// Sorting layer, then order, then age.
+bool DrawsBefore(const Renderer* a, const Renderer* b) {
+  int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
+  if (la != lb) return la < lb;
+  if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+  return a->registrationOrder() < b->registrationOrder();
+}
+
+}  // namespace
+
+int RenderSystem::DrawRegion(Canvas& canvas, const View2D& view, const WorldRect& region, const SpriteLibrary* sprites) {
+  RenderContext ctx{canvas, view, sprites, view.PixelsPerUnit()};
+  const World* world = World::CurrentOrNull();
+  std::vector<Renderer*>& inside = region_;
+  inside.clear();
+  for (Renderer* r : renderers_) {
+    if (!Drawable(r, world)) continue;
+    const Vec3 p = r->transform().position();
+    if (region.Contains(p.z, p.y)) inside.push_back(r);
+  }
+  std::sort(inside.begin(), inside.end(), DrawsBefore);
+  for (Renderer* r : inside) r->Draw(ctx);
+  return static_cast<int>(inside.size());
+}
+
 int RenderSystem::DrawWorld(Canvas& canvas, float w, float h, const SpriteLibrary* sprites) {
   Camera* cam = Camera::main();
   View2D view = cam ? cam->ViewFor(w, h) : View2D({0, 0}, 5, w, h);
@@ -192,14 +223,9 @@ int RenderSystem::DrawWorld(Canvas& canvas, float w, float h, const SpriteLibrar
   World* world = World::CurrentOrNull();
   sorted_.clear();
   for (Renderer* r : renderers_) {
-    if (r->visible && r->isActiveAndEnabled() && !r->IsDestroyRequested() && &r->world() == world) sorted_.push_back(r);
+    if (Drawable(r, world)) sorted_.push_back(r);
   }
-  std::sort(sorted_.begin(), sorted_.end(), [](const Renderer* a, const Renderer* b) {
-    int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
-    if (la != lb) return la < lb;
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->registrationOrder() < b->registrationOrder();
-  });
+  std::sort(sorted_.begin(), sorted_.end(), DrawsBefore);
   DrawScenery(ctx, w, h);
   for (Renderer* r : sorted_) {
     if (!r->inScenery_) r->Draw(ctx);

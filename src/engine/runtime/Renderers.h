@@ -199,6 +199,10 @@ class RenderSystem {
  public:
   // Draws a frame (the canvas must be in a frame). Returns the number of renderers drawn.
   int DrawWorld(Canvas& canvas, float screenW, float screenH, const SpriteLibrary* sprites);
+  // Draws the enabled renderers whose objects lie in `region` (world z and y) through `view`
+  // onto the canvas as it is (a window of the world inside a screen: the caller clips it).
+  // Returns the number drawn.
+  int DrawRegion(Canvas& canvas, const View2D& view, const WorldRect& region, const SpriteLibrary* sprites);
   static RenderSystem& Get();
   size_t RendererCount() const { return renderers_.size(); }
 
@@ -210,6 +214,7 @@ class RenderSystem {
   std::vector<ScreenOverlay*> overlays_;
   std::vector<Camera*> cameras_;
   std::vector<Renderer*> sorted_;
+  std::vector<Renderer*> region_;  // DrawRegion's, drawn while sorted_ is in use
   uint64_t nextOrder_ = 1;
   // The scenery picture: its layer, the canvas and the view it was drawn for, what it holds.
   void DrawScenery(RenderContext& ctx, float w, float h);

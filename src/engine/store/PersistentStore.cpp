@@ -323,6 +323,11 @@ void PersistentStore::DeleteKey(std::string_view key) {
 
 void PersistentStore::DeleteAll() {
   cache_.clear();
+  if (batchDepth_ > 0) {
+    batchedAll_ = true;
+    batched_.clear();
+    return;
+  }
   if (busy_) {
     KeepBack({}, true);
     return;
@@ -334,8 +339,17 @@ void PersistentStore::DeleteAll() {
 template <typename Op>
 void PersistentStore::WriteThrough(std::string_view what, std::string_view key, const Op& op) {
   if (!backed_) return;
+  if (batchDepth_ > 0) {
+    if (!batchedAll_) batched_.emplace(key);
+    return;
+  }
+  WriteOrKeep(what, key, op, [this, key] { KeepBack(key, false); });
+}
+
+template <typename Op, typename Keep>
+void PersistentStore::WriteOrKeep(std::string_view what, std::string_view key, const Op& op, const Keep& keepBack) {
   if (busy_) {  // the cache only, until Maintain finds the file free again
-    KeepBack(key, false);
+    keepBack();
     return;
   }
   if (!file_ || failing_) {
@@ -357,7 +371,7 @@ void PersistentStore::WriteThrough(std::string_view what, std::string_view key, 
   if (st.busy) {
     // Another program is in the middle of a change: waiting for it would freeze the frame.
     busy_ = true;
-    KeepBack(key, false);
+    keepBack();
     nextRetry_ = std::chrono::steady_clock::now() + kBusyRetryInterval;
     log::Warn("store: {} is held by another program ({}); changes are kept and saved as soon as it is free", path_,
               st.message);
@@ -367,6 +381,31 @@ void PersistentStore::WriteThrough(std::string_view what, std::string_view key, 
              Short(key), path_, st.message);
   failing_ = true;
   Recover(st.damaged, false);
+}
+
+PersistentStore::Batch::Batch(PersistentStore& store) : store_(store) { ++store_.batchDepth_; }
+
+PersistentStore::Batch::~Batch() {
+  if (--store_.batchDepth_ == 0) store_.CloseBatch();
+}
+
+void PersistentStore::CloseBatch() {
+  const bool all = batchedAll_;
+  std::vector<std::string> keys(batched_.begin(), batched_.end());
+  batched_.clear();
+  batchedAll_ = false;
+  if (!backed_ || (!all && keys.empty())) return;
+  if (all) {
+    WriteOrKeep("saving", "every key", [this](store::PrefsFile& f) { return f.ReplaceAll(cache_); },
+                [this] { KeepBack({}, true); });
+    return;
+  }
+  // Kept back, the keys go to the file together again: FlushKeptBack writes them in one
+  // transaction.
+  WriteOrKeep("saving", keys.front(), [&](store::PrefsFile& f) { return f.WriteKeys(cache_, keys); },
+              [&] {
+                for (const std::string& k : keys) KeepBack(k, false);
+              });
 }
 
 // The cache is the truth here: whatever file we end up with is rewritten to hold exactly it,

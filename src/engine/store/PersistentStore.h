@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/store/DataDir.h"
 #include "engine/store/PrefValue.h"
@@ -67,6 +68,20 @@ class PersistentStore {
   void SetInt(std::string_view key, int v);
   void SetFloat(std::string_view key, float v);
   void SetString(std::string_view key, std::string_view v);  // bytes kept as given (UTF-8)
+
+  // Changes made while a batch is open reach the file together, in one transaction, when the
+  // outermost batch closes: a purchase's price and the item it buys are saved both or
+  // neither, whenever the game is killed. Reads see every change at once, as always.
+  class Batch {
+   public:
+    explicit Batch(PersistentStore& store = Current());
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PersistentStore& store_;
+  };
 
   bool HasKey(std::string_view key) const;
   // The value under `key` whatever its kind, or null; valid until the next change.
@@ -116,8 +131,13 @@ class PersistentStore {
   bool AcceptsKey(std::string_view key) const;
   std::pair<store::PrefMap::iterator, bool> Slot(std::string_view key);
   void Save(const store::PrefMap::value_type& entry);
+  // One key's write; inside a batch it only notes the key.
   template <typename Op>
   void WriteThrough(std::string_view what, std::string_view key, const Op& op);
+  // `keepBack` keeps whatever the operation writes for later, when the file is busy.
+  template <typename Op, typename Keep>
+  void WriteOrKeep(std::string_view what, std::string_view key, const Op& op, const Keep& keepBack);
+  void CloseBatch();
   void Recover(bool damaged, bool moved);
   void MarkFailing(std::string_view why);
 
@@ -131,6 +151,10 @@ class PersistentStore {
   std::set<std::string, std::less<>> keptBack_;
   bool keptBackAll_ = false;
   std::chrono::steady_clock::time_point nextRetry_{};
+  // An open batch: the keys it changed (all of them after DeleteAll), written when it closes.
+  int batchDepth_ = 0;
+  std::set<std::string, std::less<>> batched_;
+  bool batchedAll_ = false;
   // Backups.
   bool changedSinceBackup_ = false;
   std::chrono::steady_clock::time_point lastBackup_ = std::chrono::steady_clock::now();

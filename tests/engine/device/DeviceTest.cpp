@@ -53,3 +53,13 @@ TEST(DeviceInfo, DesktopFacts) {
   EXPECT_TRUE(cap.Contains("haptic: pop"));
   EXPECT_TRUE(cap.Contains("haptic: peek"));
 }
+
+TEST(DeviceInfo, OnlyPlainWebAddressesAreOpened) {
+  // Each is refused before any browser is asked: a link from outside never starts anything else.
+  for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/x",
+                          "https://example.org/a b", "https://example.org/$(reboot)", "https://example.org/\"x"}) {
+    log::Capture capture;
+    EXPECT_FALSE(device::OpenUrl(url)) << url;
+    EXPECT_TRUE(capture.Contains("Not a web address")) << url;
+  }
+}

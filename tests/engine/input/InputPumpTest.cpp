@@ -196,6 +196,7 @@ TEST_F(InputPump, GamepadsAreOpenedOnPlugAndLetGoOnUnplug) {
   Frame();
   EXPECT_TRUE(in->Pressed(jump));
   EXPECT_TRUE(in->Held(right));
+  EXPECT_EQ(in->LastDevice(), InputDevice::Gamepad);
 
   SDL_JoystickClose(stick);
   SDL_JoystickDetachVirtual(device);

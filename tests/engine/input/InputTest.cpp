@@ -1,6 +1,8 @@
 // Named controls, their sources and the per-frame edges; pointers.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Log.h"
 #include "engine/input/Input.h"
 
@@ -208,6 +210,36 @@ TEST_F(InputTest, LosingTheDevicesKeepsVirtualPresses) {
   EXPECT_TRUE(in.Held(attack));
   ASSERT_EQ(in.Pointers().size(), 1u);
   EXPECT_TRUE(in.Pointers()[0].released);
+}
+
+// The screen's controls hide for a keyboard or a pad and show for a finger or the mouse:
+// the device of the latest press, seen from the next frame on; releases, small stick
+// drifts and the autopilot's virtual presses leave it alone.
+TEST_F(InputTest, TheLastDeviceIsTheOneOfTheLatestPress) {
+  EXPECT_EQ(in.LastDevice(), InputDevice::None);
+  struct Step {
+    std::function<void()> act;
+    InputDevice expected;
+  } steps[] = {
+      {[&] { in.InjectKey(Key::D, true); }, InputDevice::Keyboard},
+      {[&] { in.InjectMouseButton(1, true); }, InputDevice::Mouse},
+      {[&] { in.InjectKey(Key::D, false); }, InputDevice::Mouse},
+      {[&] { in.InjectPadAxis(PadAxis::LeftX, 0.2f); }, InputDevice::Mouse},
+      {[&] { in.InjectPadAxis(PadAxis::LeftX, -0.8f); }, InputDevice::Gamepad},
+      {[&] { in.InjectPointer(5, {10, 10}, true); }, InputDevice::Touch},
+      {[&] { in.Press(jump, 3); }, InputDevice::Touch},
+      {[&] { in.InjectPadButton(PadButton::A, true); }, InputDevice::Gamepad},
+      {[&] { in.InjectPointer(Input::kMouseId, {10, 10}, true); }, InputDevice::Gamepad},  // the button says Mouse
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].act();
+    in.BeginFrame();
+    EXPECT_EQ(in.LastDevice(), steps[i].expected) << "step " << i;
+  }
+  in.BindGamepadButton(jump, PadButton::Y);
+  in.BindGamepadAxis(jump, PadAxis::LeftY, -1);
+  in.BindGamepadButton(jump, PadButton::A);
+  EXPECT_EQ(in.PadButtonsOf(jump), (std::vector<PadButton>{PadButton::Y, PadButton::A}));
 }
 
 TEST(KeyName, NamesForTheControlsScreen) {

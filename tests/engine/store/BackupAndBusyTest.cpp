@@ -14,6 +14,7 @@
 namespace rb {
 namespace {
 
+using storetest::HeldFile;
 using storetest::LevelCount;
 using storetest::ReadBytes;
 using storetest::RunSql;
@@ -130,25 +131,6 @@ TEST(Backups, WithNoGoodCopyAFreshProfileStarts) {
   EXPECT_TRUE(cap.Contains("started a fresh profile")) << cap.Text();
   EXPECT_FALSE(fs::exists(path + ".restoring"));
 }
-
-// Another program (the sqlite3 tool, a backup tool) holds the file in the middle of a change.
-class HeldFile {
- public:
-  explicit HeldFile(const std::string& path) {
-    sqlite3_open(path.c_str(), &db_);
-    sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  }
-  ~HeldFile() { Release(); }
-  void Release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 TEST(BusyProfile, WritesAreKeptInMemoryAndSavedOnceTheFileIsFree) {
   TempDir dir;

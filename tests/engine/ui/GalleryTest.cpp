@@ -32,49 +32,6 @@ std::string OutDir() {
   return dir;
 }
 
-bool Inside(const RectF& inner, const RectF& outer) {
-  constexpr float e = 0.5f;
-  return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.Right() <= outer.Right() + e &&
-         inner.Bottom() <= outer.Bottom() + e;
-}
-
-// Rule checks on a drawn tree; `what` names the picture in failures.
-void Audit(Root& root, Widget& screen, const std::string& what) {
-  const RectF view = root.screenRect();
-  std::vector<Widget*> stack{&screen};
-  while (!stack.empty()) {
-    Widget* w = stack.back();
-    stack.pop_back();
-    if (!w->visible) continue;
-    bool scrolled = false;  // a list's cells go past its ends by design
-    for (Widget* p = w->parent(); p; p = p->parent()) scrolled = scrolled || dynamic_cast<ScrollView*>(p);
-    if (!scrolled) {
-      EXPECT_TRUE(Inside(w->rect(), view)) << what << ": " << w->name << " leaves the screen";
-    }
-    if (w->layout.safeArea) {
-      EXPECT_TRUE(Inside(w->rect(), root.safeRect())) << what << ": " << w->name << " is in the border";
-    }
-    if (auto* l = dynamic_cast<Label*>(w); l && !l->text.empty()) {
-      EXPECT_EQ(l->shownText().find("\xE2\x80\xA6"), std::string::npos) << what << ": " << l->text << " was cut";
-      EXPECT_GE(l->shownSize() + 0.5f, CurrentTheme().minTextSize * root.scale() * 0.99f)
-          << what << ": " << l->text << " is drawn at " << l->shownSize() << " px";
-    }
-    // Neighbours that are separate controls or cards do not overlap (a button's own label and
-    // icon sit on it by design).
-    if (!dynamic_cast<Button*>(w)) {
-      const auto& kids = w->children();
-      for (size_t i = 0; i < kids.size(); ++i) {
-        for (size_t j = i + 1; j < kids.size(); ++j) {
-          if (!kids[i]->visible || !kids[j]->visible || dynamic_cast<Mask*>(kids[i].get())) continue;
-          EXPECT_FALSE(kids[i]->rect().Overlaps(kids[j]->rect()))
-              << what << ": " << kids[i]->name << " overlaps " << kids[j]->name;
-        }
-      }
-    }
-    for (auto& c : w->children()) stack.push_back(c.get());
-  }
-}
-
 class Gallery : public test::UiFixture {
  protected:
   void SetUp() override {
@@ -97,7 +54,7 @@ class Gallery : public test::UiFixture {
     }
     const std::string file = OutDir() + "/" + name + "_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png";
     EXPECT_TRUE(dev->SavePng(file)) << file;
-    Audit(r, screen, file);
+    test::Audit(r, screen, file);
   }
   SpriteLibrary sprites;
 };
@@ -150,7 +107,7 @@ TEST_F(Gallery, ASliverOfAWindowStillDrawsAndStaysInside) {
     dev->EndFrame();
     auto* play = root.top().FindAs<Button>("play");
     ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(Inside(play->rect(), root.screenRect())) << s.w << "x" << s.h;
+    EXPECT_TRUE(test::Inside(play->rect(), root.screenRect())) << s.w << "x" << s.h;
     Tap(play->rect().Center());  // still a working button
   }
 }
