@@ -86,7 +86,7 @@ PhysicsWorld::PhysicsWorld(World& world)
 }
 
 bool PhysicsWorld::HasRoom(const char* what) {
-  if (impl_->world.getNumCollisionObjects() < kMaxObjects) return true;
+  if (!tuning_.sweepBroadphase || impl_->world.getNumCollisionObjects() < kMaxObjects) return true;
   if (!warnedFull_) {
     warnedFull_ = true;
     log::Error("physics: the world holds {} objects, the most it can; {} (and any more) stays out of it", kMaxObjects,

@@ -69,23 +69,26 @@ struct BodyProxy {
 // benchmarks change them to compare set-ups.
 struct PhysicsTuning {
   // Solver iterations per step (more: stiffer joints and contacts, more time). Twelve is the
-  // fewest at which the stickman still stops running within half a second.
+  // fewest at which the stickman still stops running within half a second (with 11 and fewer
+  // the slowest stop takes 0.52-0.55 s).
   int solverIterations = 12;
   // A joint between two bodies held in the play plane leaves out the rows that could only
   // push across the plane or turn it out of the plane (the bodies cannot move that way): its
   // motion is the same, at about a quarter less solver work in a fight.
   bool skipOutOfPlaneRows = true;
-  // The sweep-and-prune broadphase over a fixed box (cheaper than the tree for a world of a
-  // few hundred objects); false: the dynamic tree.
-  bool sweepBroadphase = true;
+  // The sweep-and-prune broadphase over a fixed box (a few per cent cheaper than the tree for
+  // a world of a few hundred objects, and capped at kMaxObjects); false: the dynamic tree.
+  // Off: the pairs come to the solver in another order, and with it the stickman's slowest
+  // stop from a run takes one frame more than half a second.
+  bool sweepBroadphase = false;
 
   static PhysicsTuning& Defaults();
 };
 
 class PhysicsWorld {
  public:
-  // The most collision objects (bodies, scenery, triggers) one world holds; more are refused
-  // with a log line.
+  // The most collision objects (bodies, scenery, triggers) one world holds with the sweep
+  // broadphase; more are refused with a log line.
   static constexpr int kMaxObjects = 4000;
 
   explicit PhysicsWorld(World& world);

@@ -145,7 +145,10 @@ TEST(Broadphase, BodiesFarOutsideTheSweepsBoxStillCollideAndAreSeen) {
   }
 }
 
-TEST(Broadphase, AFullWorldRefusesMoreObjectsWithOneLogLineAndGoesOn) {
+TEST(Broadphase, AFullSweepRefusesMoreObjectsWithOneLogLineAndGoesOn) {
+  PhysicsTuning t;
+  t.sweepBroadphase = true;
+  TuningScope scope(t);
   World world;
   log::Capture cap;
   for (int i = 0; i < PhysicsWorld::kMaxObjects + 5; ++i) {
