@@ -184,6 +184,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.controls = *v;
+      o.controlsGiven = true;
     } else if (a == "--demo") {
       const std::string* v = value("--demo");
       if (!v) return std::nullopt;
@@ -248,8 +249,8 @@ Options:
                        frames unless --frames says otherwise): loading, menu, daily-reward,
                        missions, online-bonus, settings, pause, shop, upgrade, talents,
                        end-win, end-lose
-  --controls STYLE     running on screen: stick, arrows or auto (default: the stick on a
-                       touch screen, the arrows elsewhere)
+  --controls STYLE     running on screen for this run: stick, arrows or auto (default: the
+                       settings' choice, at first the stick on a touch screen, else arrows)
   --sim-matches N      play N matches headless with the autopilot and report them
   --level L            the level to play, 1 to 500 (default: the profile's)
   --report FILE        where --sim-matches and --tutorial write their JSON report

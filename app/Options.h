@@ -33,6 +33,7 @@ struct Options {
   std::string holdScreen;  // --hold-screen: a match screen the autopilot leaves up for a picture
   std::string screen;  // --screen: one screen opened on the profile's data, for pictures
   std::string controls = "auto";  // running on screen: "stick", "arrows" or "auto"
+  bool controlsGiven = false;     // else the profile's setting
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones
   std::string probe;          // "locomotion"

@@ -36,6 +36,7 @@
 #include "stickman/StickmanTemplate.h"
 #include "ui/GameControls.h"
 #include "ui/LoadingManager.h"
+#include "ui/PlayerSettings.h"
 #include "ui/ScreenSets.h"
 #include "ui/TutorialCompleteUI.h"
 #include "ui/UIController.h"
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
     }
   }
   if (opt->levelGiven) PersistentStore::Current().SetInt("CurrentLevel", opt->level);
+  // The player's own choices from the settings, unless the command line made one for this run.
+  if (!opt->controlsGiven) GameControls::preferredMoveStyle = playersettings::StoredMoveStyle();
+  const playersettings::FrameCap frameCap = playersettings::StoredFrameCap();
 
   if (!opt->probe.empty()) {
     log::SetMinLevel(LogLevel::Warning);
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
   bool simulate = opt->simMatches > 0 || (opt->quickMatch && opt->headless) || headlessWithNoJob;
   AppConfig cfg;
   cfg.headless = opt->headless || simulate || tutorialRun;
-  cfg.fullscreen = opt->fullscreen;
+  cfg.fullscreen = opt->fullscreen || UserData::Is(playersettings::kFullscreen);
+  cfg.pacing = playersettings::PacingFor(frameCap, 60);
   cfg.silent = opt->silent;
   cfg.width = opt->width;
   cfg.height = opt->height;
@@ -149,6 +154,7 @@ int main(int argc, char** argv) {
   cfg.screenshot = opt->screenshot;
   Application app(cfg);
   if (!app.Init()) return 1;
+  if (frameCap == playersettings::FrameCap::Display) app.SetFramePacing(playersettings::PacingFor(frameCap, app.DisplayRefreshRate()));
   log::Info("Ragbrawl started ({}), profile in {}", app.headless() ? "headless" : "windowed", dataDir);
 
   // The outside services live for the whole run. Simulated matches never touch the

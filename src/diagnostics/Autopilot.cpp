@@ -16,6 +16,7 @@
 #include "stickman/CharacterHealth.h"
 #include "stickman/CharacterInformation.h"
 #include "stickman/InputController.h"
+#include "ui/PauseUI.h"
 #include "weapons/WeaponBase.h"
 #include "weapons/WeaponSpawnController.h"
 
@@ -68,7 +69,8 @@ void Autopilot::Think(const MatchContext& match, float dt) {
   InputController* ic = InputController::gInstance();
   // Taps from the last frame end now.
   EndTaps();
-  if (!me || !me->isAlive || !ic || !ic->canControl) {
+  // Paused, the autopilot takes its fingers off the controls, like a player.
+  if (!me || !me->isAlive || !ic || !ic->canControl || PauseUI::GamePaused()) {
     Release();
     return;
   }

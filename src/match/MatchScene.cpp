@@ -8,11 +8,13 @@
 #include "engine/scene/World.h"
 #include "fight/GameLayers.h"
 #include "fight/ServiceCalls.h"
+#include "match/AdvertTargets.h"
 #include "match/GameController.h"
 #include "match/LoadSingletonScriptableObject.h"
 #include "match/MenuFlow.h"
 #include "match/MatchScreensWiring.h"
 #include "match/MenuScene.h"
+#include "match/PauseFlow.h"
 #include "match/QuickModeController.h"
 #include "progression/DataLoader.h"
 #include "stickman/InputController.h"
@@ -22,6 +24,7 @@
 #include "ui/MatchScreens.h"
 #include "ui/MenuUI.h"
 #include "ui/MetaScreens.h"
+#include "ui/PauseUI.h"
 #include "ui/ScreenHost.h"
 #include "ui/ScreenSets.h"
 #include "ui/SoundAndMusicController.h"
@@ -81,6 +84,10 @@ void Build(World& w) {
   }
   // Play and the fight behind the menu.
   if (MenuUI* menu = ui.GetComponent<MenuUI>()) menuflow::Wire(*menu);
+  // What the pause card may pause, and where Quit goes.
+  if (PauseUI* pause = ui.GetComponent<PauseUI>()) pauseflow::Wire(*pause);
+  // Where the game's own advertisements lead.
+  adverttargets::Wire();
 }
 
 namespace {

@@ -58,7 +58,10 @@ void MenuVisualEffectController::DestroyWeapons() {
 void MenuVisualEffectController::ShowVisualMenu(bool start) {
   UIController* ui = UIController::gInstance();
   const GameUIState state = ui ? ui->GetCurrentState() : GameUIState::None;
-  if (state != GameUIState::Menu && state != GameUIState::DailyReward) return;
+  // Over the menu, or a pop-up over it (the settings switching the fight back on, the missions).
+  const bool overMenu = ui && ui->lastState == GameUIState::Menu &&
+                        (state == GameUIState::Setting || state == GameUIState::DailyMission);
+  if (state != GameUIState::Menu && state != GameUIState::DailyReward && !overMenu) return;
   if (visualObject) visualObject->SetActive(true);
   DestroyWeapons();
   if (Map* m = demoMap.Get()) m->UnfreezePlatform();

@@ -265,7 +265,7 @@ void QuickModeController::CreateWave() {
       }
     }
   }
-  StartRoutine(Count321());
+  coroCount_ = StartRoutine(Count321());
   onWaveStarted.Invoke();
 }
 
@@ -344,6 +344,7 @@ void QuickModeController::ClearGame() {
 }
 
 void QuickModeController::DestroyGame() {
+  if (InputController* in = InputController::gInstance()) in->HideController(false);
   for (auto& p : players) {
     if (CharacterInformation* c = p.Get()) world().Destroy(&c->gameObject());
     p.Reset();
@@ -351,7 +352,13 @@ void QuickModeController::DestroyGame() {
   ClearGame();
   if (Map* m = currentPlayingMap.Get()) world().Destroy(&m->gameObject());
   currentPlayingMap.Reset();
-  if (coroNextWave) StopRoutine(coroNextWave);
+  // Nothing of the match goes on without it: a countdown, a wave's end, a revival or the end
+  // routine left running would reach into the next match (or the menu) with its steps.
+  for (RoutineHandle* r : {&coroNextWave, &coroCount_, &coroRevival_, &coroEnd_}) {
+    if (*r) StopRoutine(*r);
+  }
+  StopSpawner();
+  ResetTime();
 }
 
 void QuickModeController::OnStickmanDie(CharacterInformation* caller, CharacterInformation* attacker) {
@@ -370,7 +377,7 @@ void QuickModeController::OnStickmanDie(CharacterInformation* caller, CharacterI
     if (InputController* in = InputController::gInstance()) in->HideController(false);
     if (canFreeRevival() && !isFreeRevival) {
       isFreeRevival = true;
-      StartRoutine(Revival());
+      coroRevival_ = StartRoutine(Revival());
       return;
     }
     if (isShowRevival) {
@@ -378,7 +385,7 @@ void QuickModeController::OnStickmanDie(CharacterInformation* caller, CharacterI
       return;
     }
     isShowRevival = true;
-    StartRoutine(ShowRevival());
+    coroRevival_ = StartRoutine(ShowRevival());
     return;
   }
   currentPoint += (attacker && attacker == me) ? 100 : 40;
@@ -457,7 +464,7 @@ Routine QuickModeController::ShowRevival() {
   if (RevivalUI_Rewarded* rev = RevivalUI_Rewarded::gInstance()) {
     rev->SShow([this](bool b) {
       log::Info("Revival2: {}", b ? "True" : "False");
-      if (b) StartRoutine(Revival());
+      if (b) coroRevival_ = StartRoutine(Revival());
       else Lose();
     });
   } else {
@@ -507,7 +514,7 @@ void QuickModeController::Win() {
   reports::SetMissionProgress(MissionType::CompleteLevel, level);
   service::LogLevelComplete(AnalyticsLevel(level));
   onMatchEnded.Invoke();
-  StartRoutine(ShowEndGame());
+  coroEnd_ = StartRoutine(ShowEndGame());
 }
 
 void QuickModeController::Lose() {
@@ -518,7 +525,7 @@ void QuickModeController::Lose() {
   lastResult = 2;
   service::LogLevelFail(AnalyticsLevel(progress::CurrentPlayingLevel()));
   onMatchEnded.Invoke();
-  StartRoutine(ShowEndGame());
+  coroEnd_ = StartRoutine(ShowEndGame());
 }
 
 Routine QuickModeController::ShowEndGame() {

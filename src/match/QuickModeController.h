@@ -101,6 +101,7 @@ class QuickModeController : public Singleton<QuickModeController>, public MatchC
 
   int waves_ = 0;
   int revivals_ = 0;
+  RoutineHandle coroCount_, coroRevival_, coroEnd_;
 };
 
 }  // namespace rb

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <set>
+#include <string>
 #include <variant>
 
 #include "core/Log.h"
@@ -121,7 +123,19 @@ void UserData::LevelUp() {
 
 bool UserData::DefaultOf(std::string_view name) { return name == "MenuVisual" || name == "ShowDamage"; }
 
-bool UserData::Is(std::string_view name) { return Store().GetInt(name, DefaultOf(name) ? 1 : 0) == 1; }
+bool UserData::Is(std::string_view name) {
+  const int def = DefaultOf(name) ? 1 : 0;
+  // A text or a fraction under a setting's name reads as its default (one log line).
+  const int v = stored::ReadInt(stored::Range{name, INT_MIN, INT_MAX, static_cast<double>(def)}, name);
+  if (v != 0 && v != 1) {
+    // Any other number is off, as it always was; said once per key and value.
+    static std::set<std::string, std::less<>> told;
+    if (told.insert(std::string(name) + '=' + std::to_string(v)).second) {
+      log::Warn("Profile setting \"{}\" holds {}, neither 1 (on) nor 0 (off); reading off", name, v);
+    }
+  }
+  return v == 1;
+}
 
 void UserData::Set(std::string_view name, int value) {
   Store().SetInt(name, value);

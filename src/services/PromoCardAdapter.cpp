@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "core/Log.h"
-#include "core/Resources.h"
-#include "services/OverlayWidgets.h"
+#include "core/Random.h"
 
 namespace rb {
 
@@ -18,25 +17,6 @@ PromoFill ParsePromoFill(std::string_view text) {
   if (t == "fail") return PromoFill::Fail;
   log::Warn("RAGBRAWL_ADS=\"{}\" is not fill, nofill or fail; using fill", text);
   return PromoFill::Fill;
-}
-
-std::vector<PromoCard> LoadPromoCards() {
-  std::vector<PromoCard> out;
-  auto j = resources::LoadJson("services/promotion_cards");
-  if (j && j->is_object() && j->contains("cards") && (*j)["cards"].is_array()) {
-    for (const auto& e : (*j)["cards"]) {
-      if (!e.is_object() || !e.contains("title") || !e["title"].is_string()) continue;
-      PromoCard c;
-      c.title = e["title"].get<std::string>();
-      c.text = e.value("text", "");
-      Color col;
-      if (e.contains("color") && e["color"].is_string() && Color::FromHex(e["color"].get<std::string>().c_str(), col)) c.color = col;
-      if (e.contains("accent") && e["accent"].is_string() && Color::FromHex(e["accent"].get<std::string>().c_str(), col)) c.accent = col;
-      out.push_back(std::move(c));
-    }
-  }
-  if (out.empty()) out.push_back({"Ragbrawl", "Jump back into the fight!"});
-  return out;
 }
 
 PromoCardAdapter::PromoCardAdapter(PromoFill f) : fill(f) {}
@@ -92,7 +72,15 @@ PromoCardAdapter::Slot* PromoCardAdapter::SlotFor(Kind k) {
   }
 }
 
-const PromoCard* PromoCardAdapter::CardAt(size_t i) const { return cards.empty() ? nullptr : &cards[i % cards.size()]; }
+PromoCard PromoCardAdapter::NextCard() {
+  // The draw is the cosmetic one: which item an advertisement shows never changes a match.
+  auto pick = [](int n) { return Random::Cosmetic().Range(0, n); };
+  for (size_t tries = 0; tries < cards.size(); ++tries) {
+    const PromoCard& templ = cards[nextCard_++ % cards.size()];
+    if (std::optional<PromoCard> c = MakePromoCard(templ, pick)) return *c;
+  }
+  return {"Ragbrawl", "Jump back into the fight!"};
+}
 
 void PromoCardAdapter::Open(Kind k, const std::string& placement) {
   Slot& s = *SlotFor(k);
@@ -110,7 +98,7 @@ void PromoCardAdapter::Open(Kind k, const std::string& placement) {
   kind_ = k;
   openedAt_ = now_;
   rewardPaid_ = false;
-  card_ = CardAt(nextCard_++);
+  card_ = NextCard();
   if (setSkipAppOpen) setSkipAppOpen(true);
   Report(s.format, AdsStage::Showed, placement);
   Report(s.format, AdsStage::Impression, placement);
@@ -153,7 +141,7 @@ void PromoCardAdapter::Close() {
   if (!s.canClose) return;
   const Kind k = kind_;
   kind_ = Kind::None;
-  card_ = nullptr;
+  card_.reset();
   if (setSkipAppOpen) setSkipAppOpen(false);
   Callback closed = std::move(closed_), done = std::move(done_), failed = std::move(failed_);
   closed_ = done_ = rewarded_ = failed_ = nullptr;
@@ -171,6 +159,21 @@ void PromoCardAdapter::Click() {
   Report(SlotFor(kind_)->format, AdsStage::Click, SlotFor(kind_)->placement);
 }
 
+bool PromoCardAdapter::CanFollow() const {
+  if (!Showing()) return false;
+  const Screen s = Current();
+  return kind_ == Kind::Rewarded ? s.rewardPaid : s.canClose;
+}
+
+void PromoCardAdapter::Follow() {
+  if (!Showing()) return;
+  Click();
+  if (!CanFollow() || !card_) return;
+  const PromoCard card = *card_;
+  Close();
+  if (promo::openTarget) promo::openTarget(card);
+}
+
 void PromoCardAdapter::ShowBanner(bool isTop, bool adaptive) {
   bannerWanted_ = true;
   bannerTop_ = isTop;
@@ -180,6 +183,7 @@ void PromoCardAdapter::ShowBanner(bool isTop, bool adaptive) {
     return;
   }
   if (!bannerShowing_) {
+    bannerCard_ = NextCard();
     Report(AdsFormat::Banner, AdsStage::Show, "banner");
     Report(AdsFormat::Banner, AdsStage::Showed, "banner");
     Report(AdsFormat::Banner, AdsStage::Impression, "banner");
@@ -219,8 +223,9 @@ void PromoCardAdapter::Update(double realTime) {
 PromoCardAdapter::Screen PromoCardAdapter::Current() const {
   Screen s;
   s.kind = kind_;
-  s.card = card_;
+  s.card = card_ ? &*card_ : nullptr;
   const double open = now_ - openedAt_;
+  if (kind_ != Kind::None) s.openFor = open;
   if (kind_ == Kind::Rewarded) {
     s.rewardLeft = static_cast<float>(std::max(0.0, rewardSeconds - open));
     s.rewardPaid = rewardPaid_;
@@ -231,71 +236,8 @@ PromoCardAdapter::Screen PromoCardAdapter::Current() const {
   s.banner = bannerShowing_;
   s.bannerTop = bannerTop_;
   s.bannerAdaptive = bannerAdaptive_;
-  s.bannerCard = CardAt(0);
+  s.bannerCard = bannerCard_ ? &*bannerCard_ : nullptr;
   return s;
-}
-
-// ---- the view ----
-
-RectF PromoCardView::CloseButton(Vec2 screen) { return {screen.x - 92, 24, 68, 68}; }
-
-void PromoCardView::OnFrame() {
-  auto a = adapter.lock();
-  if (!a) return;
-  const PromoCardAdapter::Screen s = a->Current();
-  if (s.kind == PromoCardAdapter::Kind::None) return;
-  const Vec2 screen = overlay::ScreenSize();
-  if (s.canClose && overlay::Tapped(CloseButton(screen))) a->Close();
-  else if (overlay::AnyTap()) a->Click();
-}
-
-void PromoCardView::DrawOverlay(Canvas& c, float w, float h) {
-  auto a = adapter.lock();
-  if (!a) return;
-  const PromoCardAdapter::Screen s = a->Current();
-  if (s.banner && s.bannerCard) {
-    const float bw = s.bannerAdaptive ? w : std::min(w, 320.0f * (w / 1280.0f) * 2.0f);
-    const float bh = a->bannerHeightPx;
-    const RectF r{(w - bw) * 0.5f, s.bannerTop ? 0 : h - bh, bw, bh};
-    c.FillRect(r, s.bannerCard->color);
-    TextStyle t;
-    t.size = 22;
-    t.bold = true;
-    t.h = Align::Center;
-    t.v = Align::Middle;
-    t.color = s.bannerCard->accent;
-    c.Text(s.bannerCard->title, r.Center(), t);
-  }
-  if (s.kind == PromoCardAdapter::Kind::None || !s.card) return;
-  c.FillRect({0, 0, w, h}, s.card->color);
-  c.FillCircle({w * 0.78f, h * 0.35f}, h * 0.28f, s.card->accent.WithAlpha(0.25f));
-  TextStyle title;
-  title.size = 64;
-  title.bold = true;
-  title.h = Align::Center;
-  title.color = s.card->accent;
-  c.Text(s.card->title, {w * 0.5f, h * 0.32f}, title);
-  TextStyle body;
-  body.size = 30;
-  body.h = Align::Center;
-  c.Text(s.card->text, {w * 0.5f, h * 0.32f + 96}, body);
-  TextStyle small;
-  small.size = 24;
-  small.h = Align::Center;
-  small.color = Color::White().WithAlpha(0.8f);
-  if (s.kind == PromoCardAdapter::Kind::Rewarded) {
-    const std::string line = s.rewardPaid ? "Reward earned!"
-                                          : "Reward in " + std::to_string(static_cast<int>(std::ceil(s.rewardLeft))) + " s";
-    c.Text(line, {w * 0.5f, h * 0.8f}, small);
-  } else if (!s.canClose) {
-    c.Text("Ad", {w * 0.5f, h * 0.8f}, small);
-  }
-  if (s.canClose) {
-    const RectF b = CloseButton({w, h});
-    c.FillCircle(b.Center(), b.w * 0.5f, Color(0, 0, 0, 0.5f));
-    c.Line({b.x + 22, b.y + 22}, {b.Right() - 22, b.Bottom() - 22}, 5, Color::White());
-    c.Line({b.Right() - 22, b.y + 22}, {b.x + 22, b.Bottom() - 22}, 5, Color::White());
-  }
 }
 
 }  // namespace rb

@@ -1,7 +1,7 @@
 // The built-in ad adapter: instead of a network's advertisements it shows the game's own
-// full-screen promotion cards (content/services/promotion_cards.json) as interstitials,
-// rewarded videos (paid out when their countdown ends), app-open cards and a banner strip,
-// drawn by PromoCardView. Its fill can be set for tests and trials (RAGBRAWL_ADS):
+// full-screen promotion cards (PromoCards.h: real weapons and outfits of the registry, the
+// talents) as interstitials, rewarded videos (paid out when their countdown ends), app-open
+// cards and a banner strip, drawn by PromoCardView. Its fill can be set for tests and trials (RAGBRAWL_ADS):
 // "fill" loads and shows, "nofill" never loads, "fail" loads but fails to open.
 // Life-cycle events are reported like a network's (MAX by default).
 #pragma once
@@ -11,22 +11,24 @@
 #include <vector>
 
 #include "core/Math.h"
-#include "engine/runtime/Renderers.h"
+#include "engine/ui/UiOverlay.h"
 #include "services/AdsAdapter.h"
+#include "services/PromoCards.h"
 
 namespace rb {
+
+class PromoPicture;
+namespace gui {
+class Button;
+class Label;
+class Screen;
+class Widget;
+}  // namespace gui
 
 enum class PromoFill { Fill, NoFill, Fail };
 // "fill", "nofill" (also "no-fill", "no_fill"), "fail"; anything else is Fill with a warning.
 PromoFill ParsePromoFill(std::string_view text);
 
-struct PromoCard {
-  std::string title;
-  std::string text;
-  Color color = Color::Rgb255(40, 60, 110);
-  Color accent = Color::Rgb255(255, 196, 0);
-};
-std::vector<PromoCard> LoadPromoCards();
 
 class PromoCardAdapter : public AdsAdapter {
  public:
@@ -41,7 +43,7 @@ class PromoCardAdapter : public AdsAdapter {
   float rewardSeconds = 5.0f;   // a rewarded card pays out after this long
   bool autoClose = false;       // close as soon as allowed (headless runs: nobody taps)
   float bannerHeightPx = 50;
-  std::vector<PromoCard> cards;
+  std::vector<PromoCard> cards;  // the kinds of card, in turn (LoadPromoCards)
 
   void Initialize(Callback onInitialized) override;
   bool IsInitialized() const override { return initialized_; }
@@ -65,6 +67,7 @@ class PromoCardAdapter : public AdsAdapter {
     Kind kind = Kind::None;
     const PromoCard* card = nullptr;
     bool canClose = false;
+    double openFor = 0;    // seconds since it opened
     float rewardLeft = 0;  // seconds until the reward (rewarded cards)
     bool rewardPaid = false;
     bool banner = false, bannerTop = true, bannerAdaptive = false;
@@ -74,6 +77,12 @@ class PromoCardAdapter : public AdsAdapter {
   // The player closed the card (only once it may be closed) or tapped it.
   void Close();
   void Click();
+  // The card's button may lead to what it shows: once the card may be closed (a rewarded
+  // one once it has paid, so the reward is never lost to it).
+  bool CanFollow() const;
+  // The card's button: a click, and once it may be followed, the card closes (its callbacks
+  // run as on a close) and the game opens what it showed (promo::openTarget).
+  void Follow();
 
  private:
   struct Slot {
@@ -88,7 +97,8 @@ class PromoCardAdapter : public AdsAdapter {
   void FinishLoad(Slot& s);
   Slot* SlotFor(Kind k);
   void Open(Kind k, const std::string& placement);
-  const PromoCard* CardAt(size_t i) const;
+  // The next kind of card in turn, made for now (an item of the registry).
+  PromoCard NextCard();
 
   bool initialized_ = false, initializing_ = false;
   double now_ = 0, initAt_ = 0;
@@ -100,22 +110,37 @@ class PromoCardAdapter : public AdsAdapter {
   bool rewardPaid_ = false;
   Callback closed_, done_, rewarded_, failed_;
   size_t nextCard_ = 0;
-  const PromoCard* card_ = nullptr;
+  std::optional<PromoCard> card_, bannerCard_;
   bool bannerWanted_ = false, bannerShowing_ = false, bannerTop_ = true, bannerAdaptive_ = false;
 };
 
-// Draws the built-in adapter's cards and banner, and turns taps into Close / Click.
-class PromoCardView : public ScreenOverlay {
+// Draws the built-in adapter's cards (with the interface toolkit, over every other screen)
+// and its banner. The card's button follows it, the close button (once it shows) and Escape
+// or the pad's B close it, a tap elsewhere is a click on the advertisement.
+class PromoCardView : public gui::UiOverlay {
  public:
   std::weak_ptr<PromoCardAdapter> adapter;
   void DrawOverlay(Canvas& canvas, float screenW, float screenH) override;
+  // The card's screen (built on first use), for tests.
+  gui::Screen& screen();
 
  protected:
   void OnCreate() override { order = 1200; }
   void OnFrame() override;
 
  private:
-  static RectF CloseButton(Vec2 screen);
+  void Build();
+  void Fill(const PromoCardAdapter::Screen& s);
+  gui::Screen* screen_ = nullptr;
+  gui::Widget* backdrop_ = nullptr;
+  gui::Label* title_ = nullptr;
+  gui::Label* line_ = nullptr;
+  gui::Label* note_ = nullptr;
+  gui::Label* wait_ = nullptr;
+  gui::Button* follow_ = nullptr;
+  gui::Button* close_ = nullptr;
+  PromoPicture* picture_ = nullptr;
+  const PromoCard* shown_ = nullptr;
 };
 
 }  // namespace rb

@@ -33,20 +33,19 @@ void UIConnectionError::OnChangeState() {
 void UIConnectionError::DisplayPanelConnectionError(bool enable) {
   BridgeController* g = BridgeController::gInstance();
   if (!enable) {
-    // Only what this screen froze is thawed: an online report must not end a pause menu's
-    // or a slow motion's own time scale.
+    // Only this screen's hold goes: an online report must not end the pause card's stop
+    // or change a slow motion's time scale.
     if (!shown_) return;
     shown_ = false;
-    world().time().SetTimeScale(savedTimeScale_);
+    world().time().ReleaseClock(this);
     GameFacts::Get().SetUiInputBlocked(false);
     return;
   }
   if (!g || !g->config.InternetRequire() || !g->CheckLevelInternetRequire()) return;
   if (shown_) return;
   shown_ = true;
-  savedTimeScale_ = world().time().timeScale() > 0 ? world().time().timeScale() : 1.0f;
   GameFacts::Get().SetUiInputBlocked(true);
-  world().time().SetTimeScale(0);
+  world().time().HoldClock(this);
 }
 
 void UIConnectionError::OnClickButtonTryAgain() {

@@ -1,6 +1,6 @@
 // The blocking connection-error screen: while the game requires a connection and has none,
-// it covers the screen, blocks the interface and freezes the game (time scale 0) until a
-// check finds the connection again ("Try again" runs one).
+// it covers the screen, blocks the interface and holds the game clock (the game stands
+// still) until a check finds the connection again ("Try again" runs one).
 #pragma once
 
 #include "core/Event.h"
@@ -27,7 +27,6 @@ class UIConnectionError : public ScreenOverlay {
   Routine Subscribe();
   RectF TryAgainButton(Vec2 screen) const;
   bool shown_ = false;
-  float savedTimeScale_ = 1;
   EventSubscription<> onConnect_, onDisconnect_;
 };
 

@@ -55,7 +55,14 @@ void InputController::OnCreate() { HideController(false); }
 void InputController::SetControl(CharacterInformation* stickman, const MatchContext* fightingIn) {
   match = fightingIn;
   info = stickman;
-  if (!stickman) return;
+  if (!stickman) {
+    aimHelper = nullptr;
+    fighting = nullptr;
+    step = nullptr;
+    movement = nullptr;
+    rotation = nullptr;
+    return;
+  }
   aimHelper = stickman->GetComponentInChildren<AimHelper>(true);
   fighting = stickman->GetComponent<CharacterFighting>();
   step = stickman->GetComponent<CharacterStep>();
@@ -74,7 +81,8 @@ void InputController::ShowController() {
 void InputController::HideController(bool) {
   holdAttack = leftDown = rightDown = canControl = false;
   Attack(false);
-  if (step) step->StopRunAnimation();
+  // The parts are the bound stickman's: once it is gone (its match removed) they are too.
+  if (step && info.Get()) step->StopRunAnimation();
   groupShown = false;
   onControlsShown.Invoke(false);
 }
@@ -82,6 +90,17 @@ void InputController::HideController(bool) {
 void InputController::ReadControls() {
   Input* in = Services::Get().input;
   if (!in) return;
+  // While the game stands still (the pause card, the connection-error screen) the controls
+  // take nothing, and what was held lets go: no run or held trigger goes on afterwards.
+  if (world().time().ClockHeld()) {
+    if (!clockHeld_) {
+      leftDown = rightDown = holdAttack = false;
+      Attack(false);
+    }
+    clockHeld_ = true;
+    return;
+  }
+  clockHeld_ = false;
   auto pressed = [&](const char* n) { return in->Pressed(in->Find(n)); };
   auto released = [&](const char* n) { return in->Released(in->Find(n)); };
   if (pressed(controls::kLeft)) LeftPress();

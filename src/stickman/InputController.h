@@ -92,6 +92,7 @@ class InputController : public Singleton<InputController>, public IPowerUpTarget
   void ReadControls();
   Routine WorldFreeze(float duration, Ref<CharacterInformation> caster);
   std::array<std::unique_ptr<ButtonUsePowerUpUI>, 3> powerUps_;
+  bool clockHeld_ = false;  // the game clock was held at the last frame
 };
 
 }  // namespace rb

@@ -9,6 +9,7 @@
 #include "engine/runtime/Services.h"
 #include "stickman/InputController.h"
 #include "ui/ControlsHud.h"
+#include "ui/PauseUI.h"
 #include "ui/UIController.h"
 #include "ui/Widgets.h"
 
@@ -166,6 +167,7 @@ std::optional<GameControls::Spot> GameControls::SpotOf(std::string_view control,
 }
 
 bool GameControls::visible() const {
+  if (PauseUI::GamePaused()) return false;  // the pause card is over them; nothing is pressed
   InputController* ic = InputController::gInstance();
   if (!ic || !ic->IsControlShowing()) return false;
   UIController* ui = UIController::gInstance();

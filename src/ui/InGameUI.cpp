@@ -63,11 +63,12 @@ class HudButton : public gui::Button {
 
 constexpr float kPopGroup = 5;  // the big text's pop-in
 
-// Holds the big text's pop-in as a widget of the tree (it takes no room and no input).
-class PopIn : public gui::Widget {
+// The big text, with the player of its pop-in: the player goes with the widget, while the
+// root whose tween runner it uses is still there (a player held by the view outlived it).
+class BigText : public gui::Label {
  public:
-  explicit PopIn(gui::Widget* target) : pop(target, kPopGroup) {}
-  gui::TweenManager pop;
+  using gui::Label::Label;
+  gui::TweenManager pop{this, kPopGroup};
 };
 
 }  // namespace
@@ -109,7 +110,8 @@ void InGameView::Build(gui::Root& root) {
     if (UIController* ui = UIController::gInstance(); ui && ui->inGameUI) ui->inGameUI->ClickSetting();
   };
 
-  big_ = &screen_->Add<gui::Label>("time");
+  auto& big = screen_->Add<BigText>("time");
+  big_ = &big;
   big_->layout = gui::Layout::At(0.5f, 0.36f, {1100, 150});
   big_->size = 96;
   big_->bold = true;
@@ -117,10 +119,7 @@ void InGameView::Build(gui::Root& root) {
   big_->tweens.push_back(gui::WidgetTween::Scale(1.35f, 1, 0.2f, kPopGroup, Ease::OutBack));
   big_->tweens.push_back(gui::WidgetTween::Position({0, -24}, {0, 0}, 0.2f, kPopGroup));
   static_assert(kPopGroup != gui::kShowGroup && kPopGroup != gui::kHideGroup);
-  // The pop-in belongs to a widget of the tree, so it goes with the tree while the tween
-  // runner it plays on still exists (held by this view, it outlived the root at the end of
-  // a scene and stopped its timer on a freed runner).
-  pop_ = &screen_->Add<PopIn>(big_).pop;
+  pop_ = &big.pop;
   screen_->SetShown(false);
 }
 

@@ -74,7 +74,7 @@ class InGameView : public ScreenView {
   gui::ProgressBar* points_ = nullptr;
   gui::Button* settings_ = nullptr;
   gui::Label* big_ = nullptr;
-  gui::TweenManager* pop_ = nullptr;  // owned by a widget of the tree (see Build)
+  gui::TweenManager* pop_ = nullptr;  // the big text's own
   int shownTimes_ = -1;
   float shownTarget_ = -1;
 };

@@ -14,6 +14,8 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace rb::layoutparts {
 
@@ -34,6 +36,8 @@ constexpr const char* KindName() {
   else if constexpr (std::is_same_v<T, gui::Counter>) return "counter";
   else if constexpr (std::is_same_v<T, gui::ProgressBar>) return "progress bar";
   else if constexpr (std::is_same_v<T, gui::ScrollView>) return "scroll list";
+  else if constexpr (std::is_same_v<T, gui::Slider>) return "slider";
+  else if constexpr (std::is_same_v<T, gui::Toggle>) return "toggle";
   else if constexpr (std::is_same_v<T, gui::Label>) return "label";
   else return "widget";
 }

@@ -1,6 +1,8 @@
 #include "ui/ScreenHost.h"
 
 #include "engine/ui/Screen.h"
+#include "services/BridgeController.h"
+#include "services/GameFacts.h"
 
 namespace rb {
 
@@ -25,6 +27,11 @@ void ScreenHost::Sync(gui::Screen& screen, bool showing) {
 }
 
 void ScreenHost::OnFrame() {
+  // An advertisement over the game, or a screen that blocks it (no connection, an update
+  // required), has the player's presses and keys; the screens under it take none.
+  BridgeController* gateway = BridgeController::gInstance();
+  takesInput = !GameFacts::Get().UiInputBlocked() &&
+               !(gateway && gateway->AdsMediation && gateway->AdsMediation->IsFullscreenShowing());
   for (const Ref<ScreenView>& r : views_) {
     if (ScreenView* v = r.Get()) {
       v->EnsureBuilt(root());

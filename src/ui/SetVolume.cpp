@@ -6,6 +6,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/runtime/Services.h"
 #include "engine/store/PersistentStore.h"
+#include "ui/SoundAndMusicController.h"
 #include "ui/SoundMixer.h"
 
 namespace rb {
@@ -28,6 +29,7 @@ void SetVolume::SetLevel(float sliderValue) {
   value_ = soundmixer::ClampSlider(sliderValue, defaultValue);
   if (AudioDevice* dev = Services::Get().audio) soundmixer::SetLevel(*dev, mixerParameterName, value_);
   PersistentStore::Current().SetFloat(mixerParameterName, value_);
+  if (mixerParameterName == SoundAndMusicController::kMusicVolume) soundmixer::KeepMusicSwitch(value_);
 }
 
 }  // namespace rb

@@ -35,6 +35,9 @@ void SoundAndMusicController::OnCreate() {
   wooshes05 = &AddWhoosh("Wooshes05", "woosh05");
   wooshes1 = &AddWhoosh("Wooshes1", "woosh1");
   wooshes2 = &AddWhoosh("Wooshes2", "woosh2");
+  musicSwitch_ = EventSubscription<bool>(PersistenData::OnMusicChange, [](bool on) {
+    soundmixer::MusicSwitched(Device(), on, kDefaultMusicVolume);
+  });
 }
 
 AudioSource& SoundAndMusicController::AddSource(const std::string& name, const std::string& clip) {
@@ -54,7 +57,11 @@ PlayRandomSound& SoundAndMusicController::AddWhoosh(const std::string& name, con
   return player;
 }
 
-void SoundAndMusicController::OnDestroyed() { StopMusic(); }
+void SoundAndMusicController::OnDestroyed() {
+  musicSwitch_.Reset();
+  StopMusic();
+  Resume();  // a scene that goes while paused must not leave the next one silent
+}
 
 void SoundAndMusicController::PlayClick() {
   if (UserData::Is("Vibration")) service::VibratePeek();

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Event.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/scene/Singleton.h"
 
@@ -94,6 +95,7 @@ class SoundAndMusicController : public Singleton<SoundAndMusicController> {
   AudioSource& AddSource(const std::string& name, const std::string& clip);
   PlayRandomSound& AddWhoosh(const std::string& name, const std::string& clip);
 
+  EventSubscription<bool> musicSwitch_;  // the older "Music" switch moves the music's slider
   std::string current_;
   VoiceId voice_;
   bool pending_ = false;  // current_ waits for its synthesis

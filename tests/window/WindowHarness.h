@@ -210,14 +210,17 @@ class Screen {
   std::string display_, why_;
 };
 
-// The game program (RB_PROGRAM) in a window on `screen`, with a scratch data folder, no
-// network and no sound device; its log is game.log in the test's output folder.
+// The game program (RB_PROGRAM) in a window on `screen`, with a scratch data folder (or the
+// given one, to start again on the same profile), no network and no sound device; its log
+// is <logName>.log in the test's output folder.
 class Game {
  public:
-  Game(Screen& screen, std::vector<std::string> args) : screen_(screen), log_(TestOutputDir() / "game.log") {
+  Game(Screen& screen, std::vector<std::string> args, const fs::path& dataDir = {}, const std::string& logName = "game")
+      : screen_(screen), log_(TestOutputDir() / (logName + ".log")) {
     std::error_code ec;
     fs::remove(log_, ec);
-    std::vector<std::string> all{RB_PROGRAM, "--offline", "--silent", "--data-dir", data_.Path().string()};
+    const fs::path data = dataDir.empty() ? data_.Path() : dataDir;
+    std::vector<std::string> all{RB_PROGRAM, "--offline", "--silent", "--data-dir", data.string()};
     all.insert(all.end(), args.begin(), args.end());
     game_ = std::make_unique<Process>(
         all, std::vector<std::string>{"DISPLAY=" + screen.Display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"},
@@ -243,6 +246,26 @@ class Game {
   bool Running() { return game_->Running(); }
   const fs::path& LogFile() const { return log_; }
   std::string Log() const { return testfiles::ReadBytes(log_); }
+  // Ends the program as the system does at log-out (SIGTERM); its exit code.
+  int Quit() {
+    game_->Stop();
+    return game_->Finish();
+  }
+
+  // Waits until the log shows `text` after what earlier waits found (so a sequence of
+  // waits follows the log in order); false after `timeout` or when the program ended.
+  bool WaitForLog(const std::string& text, std::chrono::milliseconds timeout = 20s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      const std::string log = Log();
+      if (const size_t at = log.find(text, logCursor_); at != std::string::npos) {
+        logCursor_ = at + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() >= until || !game_->Running()) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+  }
 
   // A key tapped, or held for a while (xdotool's key names: "d", "Right", "space", "1").
   void Key(const std::string& key) { screen_.Tool({"xdotool", "key", "--window", window_, key}); }
@@ -281,6 +304,7 @@ class Game {
   fs::path log_;
   std::unique_ptr<Process> game_;
   std::string window_;
+  size_t logCursor_ = 0;
 };
 
 }  // namespace rb::windowtest

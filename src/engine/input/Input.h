@@ -109,7 +109,11 @@ class Input {
   Event<> onQuit;
   Event<int, int> onResize;
   Event<bool> onFocusChanged;      // true: the game has focus
-  Event<bool> onMinimizedChanged;  // true: minimized or sent to the background
+  Event<bool> onMinimizedChanged;  // true: minimized, hidden or sent to the background
+  // Alt+Enter or F11: the player asks for full screen (or back). These keys reach no control.
+  Event<> onToggleFullscreen;
+  // True while the window is minimized, hidden or in the background: nothing of it shows.
+  bool IsAway() const { return minimized_; }
 
  private:
   enum class Source : uint8_t { Key, Mouse, PadButton, PadAxis };
@@ -156,6 +160,9 @@ class Input {
   void OpenController(int deviceIndex);
   void CloseController(int instanceId);
   void SetScancode(int scancode, bool down);
+  // A mouse position in the window's points as the frame's pixels.
+  Vec2 WindowToPixels(uint32_t windowId, int x, int y) const;
+  void SetAway(bool iconified, bool hidden);
 
   std::vector<Control> controls_;
   std::array<bool, static_cast<size_t>(Key::Count)> keys_{};
@@ -172,7 +179,8 @@ class Input {
   std::vector<Controller> controllers_;
   int windowWidth_ = 0, windowHeight_ = 0;
   bool padsTried_ = false, ownsPadSubsystem_ = false;
-  bool focused_ = true, minimized_ = false;
+  bool focused_ = true, minimized_ = false;  // minimized_: iconified_ or hidden_
+  bool iconified_ = false, hidden_ = false;
   bool touchScreen_ = false;
   InputDevice lastDevice_ = InputDevice::None, pendingDevice_ = InputDevice::None;
 };

@@ -34,6 +34,28 @@ void Input::PumpEvents() {
   while (SDL_PollEvent(&e)) HandleEvent(&e);
 }
 
+Vec2 Input::WindowToPixels(uint32_t windowId, int x, int y) const {
+  // With high-DPI windows the mouse moves in the window's points while the frame has pixels.
+  Vec2 p(static_cast<float>(x), static_cast<float>(y));
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  if (!window) return p;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  if (w > 0 && h > 0 && pw > 0 && ph > 0) p = {p.x * static_cast<float>(pw) / static_cast<float>(w),
+                                               p.y * static_cast<float>(ph) / static_cast<float>(h)};
+  return p;
+}
+
+void Input::SetAway(bool iconified, bool hidden) {
+  iconified_ = iconified;
+  hidden_ = hidden;
+  const bool away = iconified || hidden;
+  if (away == minimized_) return;
+  minimized_ = away;
+  onMinimizedChanged(away);
+}
+
 void Input::SetScancode(int scancode, bool down) {
   if (scancode < 0 || scancode >= static_cast<int>(scancodeDown_.size())) return;
   const Key key = input::KeyFromScancode(scancode);
@@ -76,6 +98,12 @@ void Input::HandleEvent(const void* sdlEvent) {
 
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      // Alt+Enter and F11 belong to the window (full screen or not), never to the game or a
+      // screen: Enter with Alt held must not also press the focused button.
+      if (input::IsFullscreenKey(e.key.keysym.scancode, e.key.keysym.mod)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) onToggleFullscreen();
+        break;
+      }
       if (!e.key.repeat) SetScancode(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
       break;
 
@@ -85,14 +113,14 @@ void Input::HandleEvent(const void* sdlEvent) {
       if (e.button.which == SDL_TOUCH_MOUSEID) break;
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       InjectMouseButton(e.button.button, down);
-      const Vec2 pos(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+      const Vec2 pos = WindowToPixels(e.button.windowID, e.button.x, e.button.y);
       if (e.button.button == SDL_BUTTON_LEFT) InjectPointer(kMouseId, pos, down);
       else mousePos_ = pos;
       break;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      InjectPointer(kMouseId, Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+      InjectPointer(kMouseId, WindowToPixels(e.motion.windowID, e.motion.x, e.motion.y),
                     (e.motion.state & SDL_BUTTON_LMASK) != 0);
       break;
 
@@ -110,7 +138,7 @@ void Input::HandleEvent(const void* sdlEvent) {
       const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.tfinger.touchId);
       if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) break;
       int w = windowWidth_, h = windowHeight_;
-      if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(window, &w, &h);
+      if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSizeInPixels(window, &w, &h);
       InjectPointer(static_cast<int64_t>(e.tfinger.fingerId), Vec2(e.tfinger.x * w, e.tfinger.y * h),
                     e.type != SDL_FINGERUP);
       break;
@@ -142,22 +170,17 @@ void Input::HandleEvent(const void* sdlEvent) {
           ReleaseDevices();
           if (focused_) { focused_ = false; onFocusChanged(false); }
           break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          if (!minimized_) { minimized_ = true; onMinimizedChanged(true); }
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          if (minimized_) { minimized_ = false; onMinimizedChanged(false); }
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetAway(true, hidden_); break;
+        case SDL_WINDOWEVENT_RESTORED: SetAway(false, hidden_); break;
+        // Unmapped (another workspace, a window manager that hides instead of iconifying).
+        case SDL_WINDOWEVENT_HIDDEN: SetAway(iconified_, true); break;
+        case SDL_WINDOWEVENT_SHOWN: SetAway(iconified_, false); break;
         default: break;
       }
       break;
     // Phones send the app to the background instead of minimizing a window.
-    case SDL_APP_DIDENTERBACKGROUND:
-      if (!minimized_) { minimized_ = true; onMinimizedChanged(true); }
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      if (minimized_) { minimized_ = false; onMinimizedChanged(false); }
-      break;
+    case SDL_APP_DIDENTERBACKGROUND: SetAway(true, hidden_); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetAway(false, hidden_); break;
     default: break;
   }
 }

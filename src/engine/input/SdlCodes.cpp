@@ -36,6 +36,11 @@ Key KeyFromScancode(int sc) {
   }
 }
 
+bool IsFullscreenKey(int sc, int mods) {
+  if (sc == SDL_SCANCODE_F11) return true;
+  return (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) && (mods & KMOD_ALT) != 0;
+}
+
 std::optional<PadButton> PadButtonFromSdl(int b) {
   switch (b) {
     case SDL_CONTROLLER_BUTTON_A: return PadButton::A;

@@ -11,5 +11,7 @@ namespace rb::input {
 Key KeyFromScancode(int scancode);  // Key::None when the game has no use for it
 std::optional<PadButton> PadButtonFromSdl(int button);
 std::optional<PadAxis> PadAxisFromSdl(int axis);
+// F11 with any modifiers, or Enter with Alt held: the desktop's keys for full screen.
+bool IsFullscreenKey(int scancode, int modifiers);
 
 }  // namespace rb::input

@@ -3,9 +3,38 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <string_view>
+
 #include "core/Log.h"
 
 namespace rb {
+
+namespace {
+// A GL driver that rasterises on the processor (Mesa's llvmpipe and softpipe: a machine or a
+// virtual screen without a graphics card) spends many cores on what SDL's own software
+// renderer does on one.
+bool DrawsGlOnTheProcessor(SDL_Renderer* r) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::string_view(info.name).rfind("opengl", 0) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+    if (n.find(soft) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+  // The window's pixels go straight to the display, not through a GL texture on top.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+}  // namespace
 
 std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderConfig& config) {
   const int w = std::clamp(config.width, 1, 8192), h = std::clamp(config.height, 1, 8192);
@@ -17,6 +46,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderConfig& config) {
   d->wantW_ = w;
   d->wantH_ = h;
 
+  d->fullscreen_ = config.fullscreen;
   if (config.headless) {
     // Frames are drawn straight into the renderer's own surface, so the canvas can fill
     // triangles into its pixels between SDL's copies.
@@ -42,9 +72,14 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderConfig& config) {
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (config.vsync) rflags |= SDL_RENDERER_PRESENTVSYNC;
     d->renderer_ = SDL_CreateRenderer(d->window_, -1, rflags);
-    if (!d->renderer_) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);  // the player's own choice stays
+    if (d->renderer_ && !(chosen && *chosen) && DrawsGlOnTheProcessor(d->renderer_)) {
+      log::Info("render: OpenGL is drawn on the processor here; the software renderer is cheaper");
+      SDL_DestroyRenderer(d->renderer_);
+      d->renderer_ = SoftwareRenderer(d->window_);
+    } else if (!d->renderer_) {
       log::Warn("render: no accelerated renderer ({}); using the software one", SDL_GetError());
-      d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      d->renderer_ = SoftwareRenderer(d->window_);
     }
     if (!d->renderer_) {
       log::Error("render: cannot make a renderer for the window: {}", SDL_GetError());
@@ -174,6 +209,37 @@ bool RenderDevice::ReadFrame(Image& out) {
     return false;
   }
   return true;
+}
+
+bool RenderDevice::SetFullscreen(bool on) {
+  if (!window_) {
+    fullscreen_ = on;
+    return true;
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Warn("render: cannot switch the window {} full screen: {}", on ? "to" : "from", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool RenderDevice::IsFullscreen() const {
+  if (!window_) return fullscreen_;
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void RenderDevice::SetVSync(bool on) {
+  if (window_ && SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
+    log::Info("render: the {} renderer keeps its vertical sync ({})", rendererName_, SDL_GetError());
+  }
+}
+
+int RenderDevice::DisplayRefreshRate() const {
+  if (!window_) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 bool RenderDevice::SavePng(const std::string& path) {

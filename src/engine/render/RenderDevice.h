@@ -52,6 +52,14 @@ class RenderDevice {
   bool ReadFrame(Image& out);
   bool SavePng(const std::string& path);
 
+  // The window: full screen at the desktop's resolution or back; frames shown at the
+  // display's refresh or at once; the refresh rate of its display (0 when unknown).
+  // Headless there is no window: full screen is only remembered, the rest does nothing.
+  bool SetFullscreen(bool on);
+  bool IsFullscreen() const;
+  void SetVSync(bool on);
+  int DisplayRefreshRate() const;
+
   Canvas& GetCanvas() { return *canvas_; }
   bool IsHeadless() const { return headless_; }
   bool IsSoftware() const { return canvas_->IsSoftware(); }
@@ -72,6 +80,7 @@ class RenderDevice {
   int width_ = 0, height_ = 0;
   int wantW_ = 0, wantH_ = 0;
   bool inFrame_ = false;
+  bool fullscreen_ = false;  // headless: what was asked
 };
 
 }  // namespace rb

@@ -34,7 +34,7 @@ Application::Application(AppConfig config) : config_(std::move(config)), world_(
 
 Application::~Application() {
   Services& s = Services::Get();
-  if (s.render == render_.get()) s = Services{};
+  if (s.render == render_.get() || s.window == this) s = Services{};
   world_.reset();  // components first: they may still talk to the devices
   render_.reset();
   audio_.Close();
@@ -43,13 +43,16 @@ Application::~Application() {
 bool Application::Init() {
   // Ours, not SDL's: SDL would turn them into a quit event that headless runs never read.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Sharp on high-DPI screens: the frame has the display's pixels (the window is made with
+  // SDL_WINDOW_ALLOW_HIGHDPI; pointer positions are turned into those pixels).
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   RenderConfig rc;
   rc.width = config_.width;
   rc.height = config_.height;
   rc.fullscreen = config_.fullscreen;
-  rc.vsync = config_.vsync;
+  rc.vsync = config_.pacing.vsync;
   rc.headless = config_.headless;
   render_ = RenderDevice::Create(rc);
   if (!render_ && !config_.headless) {
@@ -73,6 +76,8 @@ bool Application::Init() {
   input_.onResize.Add([this](int w, int h) {
     if (render_) render_->OnResize(w, h);
   });
+  input_.onToggleFullscreen.Add([this] { SetFullscreen(!IsFullscreen()); });
+  SetFramePacing(config_.pacing);
   input_.onMinimizedChanged.Add([this](bool minimized) {
     paused_ = minimized;
     audio_.PauseAll(minimized, AudioDevice::PauseHolder::Window);
@@ -83,8 +88,31 @@ bool Application::Init() {
   s.input = &input_;
   s.sprites = &sprites_;
   s.render = render_.get();
+  s.window = this;
   s.headless = config_.headless;
   return true;
+}
+
+bool Application::IsFullscreen() const { return render_ && render_->IsFullscreen(); }
+
+void Application::SetFullscreen(bool on) {
+  if (!render_ || on == IsFullscreen()) return;
+  if (!render_->SetFullscreen(on)) return;
+  config_.fullscreen = on;
+  log::Info("window: {}", on ? "full screen" : "windowed");
+  onFullscreenChanged.Invoke(on);
+}
+
+void Application::SetFramePacing(FramePacing pacing) {
+  pacing.fps = std::clamp(pacing.fps, 0, 1000);
+  if (render_ && pacing.vsync != config_.pacing.vsync) render_->SetVSync(pacing.vsync);
+  config_.pacing = pacing;
+  pacer_.SetFps(pacing.fps);
+}
+
+int Application::DisplayRefreshRate() const {
+  const int hz = render_ ? render_->DisplayRefreshRate() : 0;
+  return hz > 0 ? hz : 60;
 }
 
 void Application::StepFrame(float realDt, bool draw) {
@@ -137,9 +165,22 @@ int Application::Run() {
       dt = std::clamp(dt, 0.0f, 0.25f);
       if (paused_) dt = 0;  // the game clock stands still in the background
     }
-    bool draw = !config_.headless || config_.drawEveryFrame || (lastFrame && wantShot);
+    // A window that is away (minimised, hidden) shows nothing: no drawing, and the loop
+    // sleeps until an event comes (its return) or a tenth of a second has passed, for the
+    // services' answers and the profile's upkeep.
+    bool draw = (!config_.headless && !paused_) || config_.drawEveryFrame || (lastFrame && wantShot);
     StepFrame(dt, draw);
-    if (!config_.headless && paused_) SDL_Delay(50);
+    if (config_.headless) continue;
+    if (paused_) {
+      SDL_WaitEventTimeout(nullptr, 100);
+      continue;
+    }
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+    double wait = pacer_.WaitAfterFrame(now);
+    // With vertical sync the frame is shown at the display's next refresh: wake a little
+    // early and let the present wait the rest, so no refresh is missed.
+    if (config_.pacing.vsync) wait -= 0.002;
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   if (wantShot) {
     // The frame saved is the last one stepped, drawn (a caller's own first step, before

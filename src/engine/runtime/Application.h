@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/runtime/FramePacer.h"
+#include "engine/runtime/WindowControl.h"
 #include "engine/scene/World.h"
 
 namespace rb {
@@ -21,7 +23,8 @@ struct AppConfig {
   bool headless = false;
   int width = 1280, height = 720;
   bool fullscreen = false;
-  bool vsync = true;
+  // Windowed frames: at most this many a second, slept out between frames.
+  FramePacing pacing;
   int64_t frames = -1;       // stop after this many frames; -1 runs until quit
   std::string screenshot;    // save the last frame here as PNG
   // Headless runs advance by this much real time per frame, so they are repeatable.
@@ -31,10 +34,10 @@ struct AppConfig {
   bool silent = false;       // no sound even with a window
 };
 
-class Application {
+class Application : public WindowControl {
  public:
   explicit Application(AppConfig config);
-  ~Application();
+  ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -67,6 +70,13 @@ class Application {
   // What the program returns: 128 + the signal after one (130, 143), else 0.
   static int ExitCode();
   bool quitRequested() const { return quit_; }
+
+  // The window (WindowControl; also Services::Get().window).
+  bool IsFullscreen() const override;
+  void SetFullscreen(bool on) override;
+  FramePacing framePacing() const override { return config_.pacing; }
+  void SetFramePacing(FramePacing pacing) override;
+  int DisplayRefreshRate() const override;
   uint64_t framesRun() const { return frames_; }
 
   // Raised every frame before the world steps (after input), and after it drew.
@@ -82,9 +92,10 @@ class Application {
   SpriteLibrary sprites_;
   std::unique_ptr<RenderDevice> render_;
   bool quit_ = false;
-  bool paused_ = false;
+  bool paused_ = false;  // the window is away (minimised, hidden): nothing is drawn
   bool drewFrame_ = false;
   bool lastStepDrawn_ = false;
+  FramePacer pacer_;
   uint64_t frames_ = 0;
 };
 

@@ -10,6 +10,7 @@ class MusicLibrary;
 class Input;
 class SpriteLibrary;
 class RenderDevice;
+class WindowControl;
 
 struct Services {
   AudioDevice* audio = nullptr;
@@ -17,6 +18,7 @@ struct Services {
   Input* input = nullptr;
   SpriteLibrary* sprites = nullptr;
   RenderDevice* render = nullptr;  // null when nothing is drawn
+  WindowControl* window = nullptr;  // full screen, frame cap; null in tests without a program
   bool headless = true;
 
   static Services& Get();

@@ -418,7 +418,7 @@ void World::Step(float realDeltaTime) {
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = realDeltaTime;
   time_.realTime_ += realDeltaTime;
-  float scaled = std::min(realDeltaTime, time_.maximumDeltaTime_) * time_.timeScale_;
+  float scaled = std::min(realDeltaTime, time_.maximumDeltaTime_) * time_.timeScale();
   time_.deltaTime_ = scaled;
   time_.time_ += scaled;
 

@@ -323,7 +323,9 @@ void Root::HandleNavigation(Input& input, float dt) {
     if (scope.onBack) {
       auto back = scope.onBack;
       back();
-    } else if (&scope == top_.get()) {
+    } else if (&scope != top_.get()) {
+      if (onBack) onBack();  // a modal screen with no Back of its own
+    } else {
       const auto& kids = top_->children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         if (Usable(it->get()) && (*it)->onBack) {

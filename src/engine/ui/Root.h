@@ -81,7 +81,8 @@ class Root {
   // own on-screen controls should leave it alone.
   bool PointerTaken(int64_t id) const;
 
-  // Back when no screen handles it.
+  // Back when no screen handles it: no shown screen has an onBack, or the modal screen that
+  // has the input has none of its own.
   std::function<void()> onBack;
 
   // A widget leaving the tree (its destructor and Detach call this).

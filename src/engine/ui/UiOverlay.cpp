@@ -23,7 +23,7 @@ void UiOverlay::OnFrame() {
     w = cam ? cam->screenWidth() : 1280;
     h = cam ? cam->screenHeight() : 720;
   }
-  root().Update(Services::Get().input, w, h);
+  root().Update(takesInput ? Services::Get().input : nullptr, w, h);
 }
 
 void UiOverlay::DrawOverlay(Canvas& canvas, float screenW, float screenH) {

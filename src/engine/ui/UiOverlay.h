@@ -13,6 +13,9 @@ namespace rb::gui {
 class UiOverlay : public ScreenOverlay {
  public:
   Root& root();
+  // False: the root runs without the program's input (something over it has the player's
+  // attention), as if nothing were pressed.
+  bool takesInput = true;
   void DrawOverlay(Canvas& canvas, float screenW, float screenH) override;
 
  protected:

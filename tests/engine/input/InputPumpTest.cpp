@@ -174,6 +174,52 @@ TEST_F(InputPump, AppEventsAreRaisedOncePerChange) {
   EXPECT_TRUE(in->Released(jump)) << "keys are let go when the window loses focus";
 }
 
+TEST_F(InputPump, AltEnterAndF11AskForFullScreenAndPressNothing) {
+  const ControlId submit = in->DefineControl("submit");
+  in->BindKey(submit, Key::Enter);
+  in->BindKey(submit, Key::F11);
+  int toggles = 0;
+  in->onToggleFullscreen += [&] { ++toggles; };
+  auto key = [&](Uint32 type, SDL_Scancode sc, Uint16 mod, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    Push(e);
+  };
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT);
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT, 1);  // held: one toggle
+  key(SDL_KEYUP, SDL_SCANCODE_RETURN, 0);  // Alt let go first
+  key(SDL_KEYDOWN, SDL_SCANCODE_F11, 0);
+  key(SDL_KEYUP, SDL_SCANCODE_F11, 0);
+  Frame();
+  EXPECT_EQ(toggles, 2);
+  EXPECT_FALSE(in->Pressed(submit) || in->Released(submit)) << "the window's keys are no control's";
+  key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LSHIFT);
+  Frame();
+  EXPECT_TRUE(in->Pressed(submit)) << "Enter without Alt is Enter";
+  EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(InputPump, AHiddenWindowIsAwayUntilItShowsAndIsRestoredAgain) {
+  std::vector<bool> away;
+  in->onMinimizedChanged += [&](bool m) { away.push_back(m); };
+  // Iconified windows are usually unmapped too; either keeps the window away.
+  Window(SDL_WINDOWEVENT_HIDDEN);
+  Window(SDL_WINDOWEVENT_MINIMIZED);
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Frame();
+  EXPECT_TRUE(in->IsAway()) << "shown but still minimized";
+  Window(SDL_WINDOWEVENT_RESTORED);
+  Frame();
+  EXPECT_FALSE(in->IsAway());
+  Window(SDL_WINDOWEVENT_HIDDEN);  // another workspace
+  Window(SDL_WINDOWEVENT_SHOWN);
+  Frame();
+  EXPECT_EQ(away, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(InputPump, GamepadsAreOpenedOnPlugAndLetGoOnUnplug) {
   const ControlId jump = in->DefineControl("jump");
   in->BindGamepadButton(jump, PadButton::A);

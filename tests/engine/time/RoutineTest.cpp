@@ -73,6 +73,28 @@ TEST_F(Fixture, TimeScaleZeroHoldsScaledWaitsAndPhysics) {
   EXPECT_EQ(world.time().physicsStepCount(), 0u);
 }
 
+TEST_F(Fixture, HoldsStopTheClockUntilTheLastLetsGoAndKeepTheScaleSetMeanwhile) {
+  int pause = 0, lostConnection = 0;
+  world.time().SetTimeScale(0.5f);  // a wave's end in slow motion
+  world.time().HoldClock(&pause);
+  world.time().HoldClock(&pause);  // twice is one hold
+  w.StartRoutine(w.CountSteps(1000));
+  Run(0.5f);
+  EXPECT_EQ(world.time().timeScale(), 0);
+  EXPECT_EQ(w.steps, 0);
+  world.time().HoldClock(&lostConnection);
+  world.time().SetTimeScale(1);  // the slow motion ends behind the pause card
+  world.time().ReleaseClock(&pause);
+  Run(0.5f);
+  EXPECT_EQ(w.steps, 0) << "the other holder still stops the game";
+  world.time().ReleaseClock(&pause);  // not held any more: nothing
+  world.time().ReleaseClock(&lostConnection);
+  EXPECT_FALSE(world.time().ClockHeld());
+  EXPECT_EQ(world.time().timeScale(), 1) << "the scale set while held comes back";
+  Run(0.5f);
+  EXPECT_EQ(w.steps, 30);
+}
+
 TEST_F(Fixture, WallWaitsFollowTheDeviceClockNotTheFrames) {
   // Frames of 1/60 s run ten times faster than the wall clock (a headless run), and while
   // minimised the frames carry no time at all; the wall wait minds neither.
