@@ -208,9 +208,13 @@ def main():
         results["startup_ms"] = round(statistics.median(t[0] for t in starts), 1)
         results["screenshot_png_ms"] = round(statistics.median(t[1] for t in starts), 1)
 
-        # Boot to the menu: the first start takes the day's gift; the starts measured are the
-        # returning player's.
+        # Boot to the menu: a new profile's first start is the tutorial (played here by the
+        # autopilot), the next takes the day's gift; the starts measured are the returning
+        # player's.
         boot_dir = os.path.join(tmp, "boot")
+        if subprocess.run([GAME, "--headless", "--offline", "--tutorial", "--data-dir", boot_dir],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            sys.exit("bench: the autopilot did not finish the tutorial")
         boot_to_menu(boot_dir)
         boots = [boot_to_menu(boot_dir) for _ in range(5)]
         results["boot_to_menu_ms"] = round(statistics.median(boots), 1)
