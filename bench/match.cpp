@@ -6,7 +6,7 @@
 // whole, and the physics engine's own share of it (the time inside its step) is read in
 // the same loop, so the ratio of the two compares the same steps.
 // physics_floor: that share, with the game's physics set-up and with the one it had before
-// (12 solver iterations, every joint row).
+// (12 solver iterations for joints and contacts, every joint row, the tree broadphase).
 // frame_render: one frame of the fight in the default arena (3:2: lasers, saws, a conveyor,
 // spikes) drawn offscreen, at phone and tablet sizes.
 #include <benchmark/benchmark.h>
@@ -110,11 +110,13 @@ void MeasureSteps(benchmark::State& state, Fight& f) {
   if (!f.InItsArena()) state.SkipWithError("the fight left the arena it was built for");
 }
 
-// The physics set-up the game had before it left out the joints' idle rows: the yardstick
-// for the physics floor.
+// The physics set-up the game had before it left out the joints' idle rows, gave the joints
+// fewer iterations than the contacts and took the sweep broadphase: the yardstick for the
+// physics floor.
 PhysicsTuning Before() {
   PhysicsTuning t;
   t.solverIterations = 12;
+  t.jointSolverIterations = 0;
   t.skipOutOfPlaneRows = false;
   t.sweepBroadphase = false;
   return t;

@@ -201,6 +201,7 @@ void PhysicsWorld::SyncJoint(Joint* j) {
   btRigidBody& first = other ? *other->body_ : btTypedConstraint::getFixedBody();
   auto* c = new btGeneric6DofSpring2Constraint(first, *self->body_, ToBt(frameConn), ToBt(frameThis),
                                                static_cast<RotateOrder>(j->rotateOrder));
+  if (tuning_.jointSolverIterations > 0) c->setOverrideNumSolverIterations(tuning_.jointSolverIterations);
   float dt = std::max(lastDt_, 1e-4f);
   // Between two bodies held in the play plane, with the joint's x axis across the plane, the
   // rows along x and about y and z can push neither body (every impulse there is multiplied

@@ -68,19 +68,22 @@ struct BodyProxy {
 // How a world's physics engine is set up. Worlds take the defaults when they are made;
 // benchmarks change them to compare set-ups.
 struct PhysicsTuning {
-  // Solver iterations per step (more: stiffer joints and contacts, more time). Twelve is the
-  // fewest at which the stickman still stops running within half a second (with 11 and fewer
-  // the slowest stop takes 0.52-0.55 s).
+  // Solver iterations per step for the contacts (more: stiffer contacts and joints, more
+  // time). Twelve: with 11 and fewer the stickman's slowest stop from a run takes
+  // 0.52-0.55 s, not half a second.
   int solverIterations = 12;
+  // Solver iterations of the joints alone (0: as many as the contacts). The stickman's
+  // joints are most of the solver's rows; six keep it standing, running, stopping and
+  // getting up as twelve do (the locomotion probe passes; eight, oddly, stops a run a tenth
+  // of a second late, and four overshoots too), at half their work.
+  int jointSolverIterations = 6;
   // A joint between two bodies held in the play plane leaves out the rows that could only
   // push across the plane or turn it out of the plane (the bodies cannot move that way): its
   // motion is the same, at about a quarter less solver work in a fight.
   bool skipOutOfPlaneRows = true;
-  // The sweep-and-prune broadphase over a fixed box (a few per cent cheaper than the tree for
-  // a world of a few hundred objects, and capped at kMaxObjects); false: the dynamic tree.
-  // Off: the pairs come to the solver in another order, and with it the stickman's slowest
-  // stop from a run takes one frame more than half a second.
-  bool sweepBroadphase = false;
+  // The sweep-and-prune broadphase over a fixed box (cheaper than the tree for a world of a
+  // few hundred objects, and capped at kMaxObjects); false: the dynamic tree.
+  bool sweepBroadphase = true;
 
   static PhysicsTuning& Defaults();
 };

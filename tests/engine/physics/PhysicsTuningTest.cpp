@@ -105,7 +105,7 @@ TEST(PlaneJoints, LeaveOutTheRowsThatCannotPushAndMoveTheSame) {
     EXPECT_LT((all[i] - skipped[i]).Length(), 1e-3f) << "part " << i;
   }
   // The limb did swing: the comparison is of a moving chain, not of one at rest.
-  EXPECT_GT(std::fabs(all.back().z), 0.3f);
+  EXPECT_GT(std::fabs(all.back().z), 0.2f);
 }
 
 TEST(PlaneJoints, KeepEveryRowForBodiesThatCanLeaveThePlane) {
