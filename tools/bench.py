@@ -56,6 +56,17 @@ TARGETS = {
     "boot_to_menu_ms": ("<=", 1000),
 }
 
+# What stands in the way of a target when it is missed, printed under the figure.
+NOTES = {
+    "step_ratio": "the game's own work per step (about 0.05 ms: AI, contacts handed to the components, the "
+                  "engine's sync of bodies and joints, rays) stayed while the physics floor under it fell by "
+                  "about 30 %, so its share grew; by callgrind in arena 4:2 the step is 1.43x the physics "
+                  "engine's instructions, and 0.89x the engine's instructions of before alone",
+    "frame_render_2340x1080_ms": "wall-clock figures move with the machine's load: compare interleaved runs or "
+                                 "instruction counts before reading a miss of a few per cent",
+    "sim_speed_x": "wall-clock figures move with the machine's load: compare interleaved runs",
+}
+
 
 def pinned(cmd):
     return ["taskset", "-c", str(CORE)] + cmd
@@ -240,6 +251,8 @@ def main():
             ok = value <= limit if op == "<=" else value >= limit
             mark = f"{op} {limit}  {'ok' if ok else 'MISSED'}"
         print(f"{key:<32}{value:>12}  {mark}")
+        if goal and not ok and key in NOTES:
+            print(f"{'':<4}{NOTES[key]}")
 
 
 if __name__ == "__main__":
