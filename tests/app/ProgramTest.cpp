@@ -130,6 +130,40 @@ TEST(Program, HeadlessRunSavesAScreenshotOfTheScene) {
   }
 }
 
+// A recorded run keeps every one of its frames, in a simulated match as in a plain run, and
+// the frame log has a line for each whole second.
+TEST(Program, RecordKeepsEveryFrameOfARunAndTheFrameLogEachSecond) {
+  fs::path dir = TempDir("record");
+  struct Case {
+    const char* args;
+    int frames;
+  };
+  for (const Case& c : {Case{"--headless --frames 130", 130}, Case{"--headless --quick-match --frames 40", 40}}) {
+    const fs::path clip = dir / "clip";
+    const fs::path frameLog = dir / "frames.log";
+    fs::remove_all(clip);
+    Result r = RunProgram(std::string(c.args) + " --size 320x180 --offline --record " + clip.string() + " --fps-log " +
+                          frameLog.string() + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << c.args << "\n" << r.out;
+    int pictures = 0;
+    for (const auto& e : fs::directory_iterator(clip)) pictures += e.path().extension() == ".png";
+    EXPECT_GE(pictures, c.frames) << c.args;  // the start-up's own frame or two too
+    EXPECT_LE(pictures, c.frames + 2) << c.args;
+    rb::Image last;
+    ASSERT_TRUE(rb::LoadPng((clip / "frame-000030.png").string(), last)) << c.args;
+    EXPECT_EQ(last.width, 320);
+    std::ifstream in(frameLog);
+    std::string header, line;
+    std::getline(in, header);
+    EXPECT_EQ(header.rfind("# Ragbrawl frame log", 0), 0u);
+    if (c.frames > 60) {
+      ASSERT_TRUE(std::getline(in, line)) << c.args;
+      EXPECT_NE(line.find("0 s    59 frames"), std::string::npos) << line;  // the 60th ends at 1.0 s
+    }
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Program, TheSameSeedPlaysTheSameMatches) {
   // Two fresh profiles, the same build, seed and arguments: the reports agree field for field
   // apart from the wall-clock time.

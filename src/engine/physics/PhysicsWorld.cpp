@@ -520,6 +520,7 @@ void PhysicsWorld::WriteBack(Rigidbody* rb) {
 
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
+  const auto stepStart = std::chrono::steady_clock::now();
   lastDt_ = dt;
   // 1. Settings, shapes, teleports, forces.
   for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -612,6 +613,7 @@ void PhysicsWorld::Step(float dt) {
 
   // 4. Contacts, delivered after the physics engine is done.
   DispatchContacts();
+  stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
 }
 
 int PhysicsWorld::ActiveBodyCount() const {

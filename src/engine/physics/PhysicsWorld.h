@@ -24,6 +24,7 @@ class Rigidbody;
 class Collider;
 class Joint;
 struct PhysicsImpl;
+struct PhysicsDebugView;
 
 struct ContactPoint {
   Vec3 point;
@@ -111,6 +112,9 @@ class PhysicsWorld {
   // Seconds spent inside the physics engine's own step, over all steps so far: what the
   // game costs on top of it is the rest of a step (benchmarks).
   double EngineSeconds() const { return engineSeconds_; }
+  // Seconds spent in whole physics steps (Step: syncing, the engine, writing back, the
+  // contact callbacks), over all steps so far (the developer tools' frame figures).
+  double StepSeconds() const { return stepSeconds_; }
   // The number of bodies the physics engine is moving (not asleep, not kinematic).
   int ActiveBodyCount() const;
 
@@ -131,6 +135,10 @@ class PhysicsWorld {
 
   // Stops two colliders from touching each other (or lets them again).
   void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+
+  // Everything the physics engine holds as it is now, for drawing it over the scene
+  // (PhysicsDebug.h); `out` keeps its buffers from one call to the next.
+  void CollectDebugView(PhysicsDebugView& out) const;
 
   // Non-finite body placements found (and undone) since the world began.
   uint64_t nanEvents() const { return nanEvents_; }
@@ -179,6 +187,7 @@ class PhysicsWorld {
   float lastDt_ = 1.0f / 60.0f;
   double engineSeconds_ = 0;
   bool warnedFull_ = false;
+  double stepSeconds_ = 0;
 };
 
 // Queries on the current world's physics.

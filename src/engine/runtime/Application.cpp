@@ -121,8 +121,8 @@ void Application::StepFrame(float realDt, bool draw) {
   onFrameStart.Invoke();
   world_->Step(realDt);
   audio_.Update(realDt);
-  if (draw) Draw();
-  lastStepDrawn_ = draw;
+  if (draw || config_.drawEveryFrame) Draw();
+  lastStepDrawn_ = draw || config_.drawEveryFrame;
   world_->RunEndOfFrame();
   PersistentStore::Current().Maintain();
   ++frames_;
@@ -163,6 +163,7 @@ int Application::Run() {
       dt = static_cast<float>((now - last) / freq);
       last = now;
       dt = std::clamp(dt, 0.0f, 0.25f);
+      if (fixedFrameTime_ > 0) dt = fixedFrameTime_;
       if (paused_) dt = 0;  // the game clock stands still in the background
     }
     // A window that is away (minimised, hidden) shows nothing: no drawing, and the loop
