@@ -6,7 +6,8 @@ match_step and physics_floor (per 1/60 s step: the whole game, and the physics e
 share of the same steps, timed in one loop with every fighter unhurtable so that the arena
 stays the one named; all fifteen arenas at level 60, step_ratio the worst arena's, beside the
 median and the default arena 3:2; the floor, averaged over the arenas, also with the physics
-set-up of before: 12 solver iterations, every joint row, the tree broadphase), sim_speed
+set-up of before: 12 solver iterations for the joints too, every joint row, the tree
+broadphase), sim_speed
 (simulated seconds per wall-clock second of headless matches), frame_render (one match frame
 drawn offscreen at 1280x720, 1920x1080 and 2340x1080), ui_screen (a busy screen of the
 interface toolkit: a grid of 20 cards under a pop-up, offscreen at 1280x720), shop_step and
@@ -137,7 +138,7 @@ def match_figures(results):
     results["step_ratio_default_arena"] = round(default[0], 3)
     results["match_step_ms"] = round(statistics.mean(x[2] for x in arenas), 4)
     # The physics engine's share per step, over all fifteen arenas: today's set-up, and the
-    # one before (12 solver iterations, every joint row, the tree broadphase).
+    # one before (12 solver iterations for the joints too, every joint row, the tree broadphase).
     results["physics_floor_ms"] = round(statistics.mean(floors[0]), 4)
     results["physics_floor_12_iterations_ms"] = round(statistics.mean(floors[1]), 4)
     results["physics_floor_ratio"] = round(results["physics_floor_ms"] / results["physics_floor_12_iterations_ms"], 3)
