@@ -3,9 +3,10 @@
 // versus_step: four stickmen, each steered by an autopilot through its own player's
 // controls (as four people on their own devices), fighting in an arena of the rotation
 // with weapons dropping and its hazards live, every game component running, stepped at
-// 1/60 s. versus_physics_floor: the physics engine's own share of the same steps.
+// 1/60 s, with the physics engine's own share of the same steps beside it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,11 @@ using namespace rb;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 // One versus under way, ten seconds into its first round.
 struct Versus {
@@ -78,25 +84,23 @@ struct Versus {
   }
 };
 
+// The whole step and the physics engine's share of it, timed in one loop (as the match's).
 void BM_VersusStep(benchmark::State& state) {
   auto v = std::make_unique<Versus>();
-  for (auto _ : state) v->Frame();
   PhysicsWorld& p = v->app->world().physics();
+  double engine = 0;
+  for (auto _ : state) {
+    const double e0 = p.EngineSeconds(), t0 = Now();
+    v->Frame();
+    const double t1 = Now();
+    engine += p.EngineSeconds() - e0;
+    state.SetIterationTime(t1 - t0);
+  }
+  state.counters["physics_us"] = engine / static_cast<double>(state.iterations()) * 1e6;
   state.counters["bodies"] = p.bodyCount();
   state.counters["contacts"] = p.contactPairCount();
 }
-BENCHMARK(BM_VersusStep)->Unit(benchmark::kMicrosecond)->Iterations(3000);
-
-void BM_VersusPhysicsFloor(benchmark::State& state) {
-  auto v = std::make_unique<Versus>();
-  PhysicsWorld& p = v->app->world().physics();
-  for (auto _ : state) {
-    const double before = p.EngineSeconds();
-    v->Frame();
-    state.SetIterationTime(p.EngineSeconds() - before);
-  }
-}
-BENCHMARK(BM_VersusPhysicsFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000)->UseManualTime();
+BENCHMARK(BM_VersusStep)->Unit(benchmark::kMicrosecond)->Iterations(3000)->UseManualTime();
 
 }  // namespace
 

@@ -105,23 +105,29 @@ TEST(Program, AnArenaThatDoesNotExistIsRefused) {
 }
 
 TEST(Program, HeadlessRunSavesAScreenshotOfTheScene) {
-  fs::path dir = TempDir("shot");
-  fs::path png = dir / "out.png";
-  Result r = RunProgram("--headless --frames 300 --screenshot " + png.string() + " --data-dir " + (dir / "data").string());
-  ASSERT_EQ(r.code, 0) << r.out;
-  rb::Image img;
-  ASSERT_TRUE(rb::LoadPng(png.string(), img));
-  EXPECT_EQ(img.width, 1280);
-  EXPECT_EQ(img.height, 720);
-  // The scene is drawn: far more than the background's colour is on screen.
-  int differ = 0;
-  uint32_t bg = img.Argb(5, 5);
-  for (int y = 0; y < img.height; y += 8) {
-    for (int x = 0; x < img.width; x += 8) differ += img.Argb(x, y) != bg;
+  // One frame too: the game's own first step, before the frame loop, is not drawn, and the
+  // picture saved must still be the scene.
+  for (int frames : {300, 1}) {
+    SCOPED_TRACE("--frames " + std::to_string(frames));
+    fs::path dir = TempDir("shot");
+    fs::path png = dir / "out.png";
+    Result r = RunProgram("--headless --frames " + std::to_string(frames) + " --screenshot " + png.string() +
+                          " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    rb::Image img;
+    ASSERT_TRUE(rb::LoadPng(png.string(), img));
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    // The scene is drawn: far more than the background's colour is on screen.
+    int differ = 0;
+    uint32_t bg = img.Argb(5, 5);
+    for (int y = 0; y < img.height; y += 8) {
+      for (int x = 0; x < img.width; x += 8) differ += img.Argb(x, y) != bg;
+    }
+    EXPECT_GT(differ, 1000);
+    EXPECT_TRUE(fs::exists(dir / "data" / "profile.db"));
+    fs::remove_all(dir);
   }
-  EXPECT_GT(differ, 1000);
-  EXPECT_TRUE(fs::exists(dir / "data" / "profile.db"));
-  fs::remove_all(dir);
 }
 
 // A recorded run keeps every one of its frames, in a simulated match as in a plain run, and

@@ -99,6 +99,8 @@ class Application : public WindowControl {
   std::unique_ptr<RenderDevice> render_;
   bool quit_ = false;
   bool paused_ = false;  // the window is away (minimised, hidden): nothing is drawn
+  bool drewFrame_ = false;
+  bool lastStepDrawn_ = false;
   FramePacer pacer_;
   float fixedFrameTime_ = 0;
   uint64_t frames_ = 0;
