@@ -31,11 +31,15 @@ struct MatchWindow : ::testing::Test {
     if (!screen->Ready()) GTEST_SKIP() << "no virtual screen: " << screen->Why();
     game = std::make_unique<Game>(*screen, std::vector<std::string>{"--quick-match", "--size", "1280x720"});
     ASSERT_TRUE(game->WaitForWindow()) << "no window; see " << game->LogFile();
-    Game::Wait(2500ms);
+    // Followed in the log, so a busy machine's slow frames do not lose a click.
+    ASSERT_TRUE(game->WaitForLog("currentState: PreGame", 60s)) << "see " << game->LogFile();
+    Game::Wait(1000ms);  // the pop-ups' entrance, while presses are held off
     game->Click(640 - 340 + 36 + 120, 360 + 200 - 42 - 36);  // the first start's consent question: No thanks
-    Game::Wait(500ms);
+    ASSERT_TRUE(game->WaitForLog("the player refused sending usage statistics")) << "see " << game->LogFile();
+    Game::Wait(700ms);
     game->Click(900, 515);  // Fight, at the weapon choice's bottom right
-    Game::Wait(3500ms);          // the countdown, and a moment of the fight
+    ASSERT_TRUE(game->WaitForLog("currentState: InGame")) << "see " << game->LogFile();
+    Game::Wait(3500ms);  // the countdown, and a moment of the fight
     ASSERT_TRUE(game->Running()) << "see " << game->LogFile();
   }
 };
