@@ -21,6 +21,7 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/Root.h"
 #include "engine/ui/Screen.h"
+#include "stickman/Bindings.h"
 #include "stickman/CharacterInformation.h"
 #include "ui/GameControls.h"
 #include "ui/TutorialCompleteUI.h"
@@ -43,6 +44,34 @@ Color PadButtonColor(std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<std::string> BoundKeycaps(const std::vector<std::string>& keys, bool pad) {
+  using bindings::Action;
+  std::vector<std::string> out;
+  std::optional<bindings::BindingProfile> profile;  // read once, and only when needed
+  for (const std::string& k : keys) {
+    if (k.size() < 3 || k.front() != '{' || k.back() != '}') {
+      out.push_back(k);
+      continue;
+    }
+    const std::string_view name = std::string_view(k).substr(1, k.size() - 2);
+    int action = -1;
+    for (int a = 0; a < bindings::kActionCount; ++a) {
+      if (name == bindings::ControlName(static_cast<Action>(a))) action = a;
+    }
+    if (action < 0) {
+      log::Warn("ui: {}: the keycap \"{}\" names no action; drawn as written", kSource, log::Clip(k));
+      out.push_back(k);
+      continue;
+    }
+    if (!profile) profile = bindings::BindingProfile::Load();
+    const auto device = pad ? bindings::Device::Gamepad : bindings::Device::Keyboard;
+    for (const bindings::InputCode& code : profile->Of(1, device).Of(static_cast<Action>(action))) {
+      if (code.IsValid()) out.push_back(code.Name());
+    }
+  }
+  return out;
+}
 
 // The keys (or pad buttons) to press, as keycaps in a row at the middle of the widget.
 class KeyChips : public gui::Widget {
@@ -333,7 +362,7 @@ void TutorialScreensView::Fill(TutorialPanel p, const TutorialPanels& logic) {
   }
   w.text->text = text;
   if (w.keys) {
-    w.keys->keys = line.keys;
+    w.keys->keys = BoundKeycaps(line.keys, line.pad);
     w.keys->pad = line.pad;
     // A step with nothing to press on this device (a touch screen's, or the pick-up's) has
     // no empty row at the bottom of its card.

@@ -44,6 +44,11 @@ struct TutorialText {
   Line For(PromptDevice device, bool stick) const;
 };
 
+// The keycaps to draw for a line's keys: one written as an action's name in braces
+// ("{Attack}") becomes the keys (or, for a pad's line, the buttons) player 1 has for it in
+// the profile now, so the cards follow the controls page; others are drawn as written.
+std::vector<std::string> BoundKeycaps(const std::vector<std::string>& keys, bool pad);
+
 class TutorialScreensView : public ScreenView {
  public:
   gui::Screen& panel(TutorialPanel p);

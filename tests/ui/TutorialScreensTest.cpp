@@ -23,6 +23,7 @@
 #include "match/TutorialController.h"
 #include "match/TutorialScene.h"
 #include "meta/missions/MissionManager.h"
+#include "stickman/Bindings.h"
 #include "stickman/InputController.h"
 #include "ui/DeviceInUse.h"
 #include "ui/GameControls.h"
@@ -181,6 +182,20 @@ TEST(TutorialScreens, TheDeviceInUseIsTheOneLastPressed) {
     device.Update(in);
     EXPECT_EQ(device.current(), p.then) << p.what << ", let go";
   }
+}
+
+TEST(TutorialScreens, TheKeycapsFollowPlayerOnesKeysOnTheControlsPage) {
+  PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
+  using V = std::vector<std::string>;
+  EXPECT_EQ(BoundKeycaps({"{Attack}"}, false), (V{"F", "J"}));
+  EXPECT_EQ(BoundKeycaps({"{Attack}"}, true), (V{"X", "RT+"}));
+  EXPECT_EQ(BoundKeycaps({"{Jump}", "\u2191"}, false), (V{"W", "Space", "\u2191"})) << "written keys stay";
+  EXPECT_EQ(BoundKeycaps({"{Fly}", "{}"}, false), (V{"{Fly}", "{}"})) << "no such action: drawn as written";
+
+  bindings::BindingProfile profile = bindings::BindingProfile::Load();
+  ASSERT_TRUE(profile.Remap(1, bindings::Device::Keyboard, bindings::Action::Attack,
+                            bindings::InputCode::OfKey(KeyFromName("L"))));
+  EXPECT_EQ(BoundKeycaps({"{Attack}"}, false).front(), "L") << "the card shows the remapped key";
 }
 
 }  // namespace
