@@ -87,14 +87,24 @@ void CharacterHealth::OnFrame() {
         info->Reassemble(transform().position() + Vec3(0, -30, 0));
         info->Freeze(false);
       }
-    } else if (OutOfView(p, dt) > kOutOfViewSeconds) {
-      // As one fallen off the screen: the last attacker of the past seconds has the kill.
-      log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);
-      fellOffScreen = true;
-      Die(nullptr, DamageSource::Trap, nullptr);
+    } else {
+      const bool outOfView = OutOfView(p, dt) > kOutOfViewSeconds;
+      const bool embedded = Embedded(p, dt) > kEmbeddedSeconds;
+      if (outOfView || embedded) {
+        // As one fallen off the screen: the last attacker of the past seconds has the kill.
+        if (outOfView) {
+          log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);
+        } else {
+          log::Info("{} stayed inside the arena's scenery for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name,
+                    secondsEmbedded, p.z, p.y);
+        }
+        fellOffScreen = true;
+        Die(nullptr, DamageSource::Trap, nullptr);
+      }
     }
   } else {
     secondsOutOfView = 0;
+    secondsEmbedded = 0;
   }
 }
 
@@ -107,6 +117,16 @@ float CharacterHealth::OutOfView(const Vec3& hip, float dt) {
     secondsOutOfView = 0;
   }
   return secondsOutOfView;
+}
+
+float CharacterHealth::Embedded(const Vec3& hip, float dt) {
+  const MatchContext* match = MatchContext::Current();
+  if (match && !match->BetweenWaves() && arena::InsideScenery(world().physics(), hip)) {
+    secondsEmbedded += dt;
+  } else {
+    secondsEmbedded = 0;
+  }
+  return secondsEmbedded;
 }
 
 void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
@@ -203,6 +223,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
 void CharacterHealth::Respawn() {
   fellOffScreen = false;
   secondsOutOfView = 0;
+  secondsEmbedded = 0;
   sinceLastEnemyAttack = 0;
   lastEnemyAttack.Reset();
   if (info) info->isAlive = true;
