@@ -104,7 +104,7 @@ void CharacterHealth::OnFrame() {
     }
   } else {
     secondsOutOfView = 0;
-    secondsEmbedded = 0;
+    secondsEmbedded = sinceEmbeddedCheck = 0;
   }
 }
 
@@ -121,11 +121,20 @@ float CharacterHealth::OutOfView(const Vec3& hip, float dt) {
 
 float CharacterHealth::Embedded(const Vec3& hip, float dt) {
   const MatchContext* match = MatchContext::Current();
-  if (match && !match->BetweenWaves() && arena::InsideScenery(world().physics(), hip)) {
-    secondsEmbedded += dt;
+  if (!match || match->BetweenWaves()) {
+    secondsEmbedded = sinceEmbeddedCheck = 0;
+    return 0;
+  }
+  // The physics query costs about as much as the rest of the fighter's frame: a few looks
+  // a second are plenty for a count of seconds.
+  sinceEmbeddedCheck += dt;
+  if (sinceEmbeddedCheck < kEmbeddedCheckSeconds) return secondsEmbedded;
+  if (arena::InsideScenery(world().physics(), hip)) {
+    secondsEmbedded += sinceEmbeddedCheck;
   } else {
     secondsEmbedded = 0;
   }
+  sinceEmbeddedCheck = 0;
   return secondsEmbedded;
 }
 
@@ -223,7 +232,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
 void CharacterHealth::Respawn() {
   fellOffScreen = false;
   secondsOutOfView = 0;
-  secondsEmbedded = 0;
+  secondsEmbedded = sinceEmbeddedCheck = 0;
   sinceLastEnemyAttack = 0;
   lastEnemyAttack.Reset();
   if (info) info->isAlive = true;

@@ -105,8 +105,9 @@ TEST_F(LeavingTheArena, AFighterStuckInsideSceneryForThreeSecondsIsOutAndTheLast
     float seconds;
     bool out;
   };
-  for (Case c : {Case{"wall", {0, 1.5f, -6}, 2.5f, false}, Case{"wall", {0, 1.5f, -6}, 3.2f, true},
-                 Case{"platform", {0, 2.5f, 6}, 3.2f, true}}) {
+  // Looked at four times a second, it is out between 3 and 3.3 s.
+  for (Case c : {Case{"wall", {0, 1.5f, -6}, 2.5f, false}, Case{"wall", {0, 1.5f, -6}, 3.5f, true},
+                 Case{"platform", {0, 2.5f, 6}, 3.5f, true}}) {
     SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.seconds));
     foe->characterHealth->Respawn();
     DamageInformation jab(5, false, false, DamageSource::Punch);
