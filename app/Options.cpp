@@ -185,6 +185,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
       o.controls = *v;
       o.controlsGiven = true;
+    } else if (a == "--show-fps") {
+      o.showFps = true;
+    } else if (a == "--show-log") {
+      o.showLog = true;
+    } else if (a == "--show-colliders") {
+      o.showColliders = true;
+    } else if (a == "--dev") {
+      o.dev = true;
+    } else if (a == "--fps-log" || a == "--record") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = a + " needs a " + (a == "--record" ? "folder" : "file") + ", not an empty text";
+        return std::nullopt;
+      }
+      (a == "--record" ? o.recordDir : o.fpsLog) = *v;
     } else if (a == "--demo") {
       const std::string* v = value("--demo");
       if (!v) return std::nullopt;
@@ -205,7 +221,8 @@ const std::vector<std::string>& ScreenNames() {
   // Every screen of the game by the name pictures of it go by; each screen group opens its own.
   static const std::vector<std::string> names = {"loading", "menu",    "daily-reward", "missions", "online-bonus",
                                                  "settings", "pause",  "shop",         "upgrade",  "talents",
-                                                 "end-win",  "end-lose"};
+                                                 "end-win",  "end-lose", "consent",  "config-overrides",
+                                                 "privacy",  "community"};
   return names;
 }
 
@@ -261,6 +278,17 @@ Options:
   --probe locomotion   measure standing, running, jumping, falling, turning (with --report;
                        with --screenshot FILE also draws eight frames of it into FILE)
   --stickman FILE      use another stickman file with --probe (for tuning)
+
+Developer tools (in a window: F3 the frame figures, F2 the log, F4 the colliders, F12 a
+screenshot into <data-dir>/screenshots, Shift+F12 starts and stops a recording):
+  --show-fps           start with the frame figures shown (F3)
+  --show-log           start with the on-screen log shown (F2)
+  --show-colliders     start with the colliders drawn (F4)
+  --fps-log FILE       write one line a second to FILE: frames, the worst frame, the
+                       physics step, the bodies
+  --record DIR         write every frame as DIR/frame-000001.png, ... (with --frames N
+                       for a run of N frames; headless or in a window)
+  --dev                open the remote-configuration override screen at start
 )";
 }
 

@@ -37,6 +37,11 @@ struct Options {
   bool offline = false;
   std::vector<std::string> timeUrls;  // empty: the built-in ones
   std::string probe;          // "locomotion"
+  // The developer tools.
+  bool showFps = false, showLog = false, showColliders = false;
+  std::string fpsLog;      // --fps-log: one line a second
+  std::string recordDir;   // --record: every frame as a numbered picture
+  bool dev = false;        // --dev: the configuration-override screen at start
   std::string stickmanFile;   // another stickman file for the probe (tuning)
 };
 

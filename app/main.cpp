@@ -15,12 +15,14 @@
 #include "Options.h"
 #include "arena/MapPreview.h"
 #include "core/Log.h"
+#include "core/LogHistory.h"
 #include "core/Random.h"
 #include "engine/device/DeviceInfo.h"
 #include "diagnostics/LocomotionProbe.h"
 #include "diagnostics/MatchSimulation.h"
 #include "diagnostics/TutorialSimulation.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/DevOverlay.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "match/LoadingScene.h"
@@ -34,6 +36,7 @@
 #include "services/ServiceSetup.h"
 #include "stickman/InputController.h"
 #include "stickman/StickmanTemplate.h"
+#include "ui/DevTools.h"
 #include "ui/GameControls.h"
 #include "ui/LoadingManager.h"
 #include "ui/PlayerSettings.h"
@@ -55,6 +58,7 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  log::History::Program().Attach();  // the on-screen log shows the start-up too
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto opt = ragbrawl::ParseOptions(args, error);
@@ -156,12 +160,24 @@ int main(int argc, char** argv) {
   if (!app.Init()) return 1;
   if (frameCap == playersettings::FrameCap::Display) app.SetFramePacing(playersettings::PacingFor(frameCap, app.DisplayRefreshRate()));
   log::Info("Ragbrawl started ({}), profile in {}", app.headless() ? "headless" : "windowed", dataDir);
+  DevToolsOptions dev;
+  dev.showFps = opt->showFps;
+  dev.showLog = opt->showLog;
+  dev.showColliders = opt->showColliders;
+  dev.fpsLogPath = opt->fpsLog;
+  dev.recordDir = opt->recordDir;
+  dev.screenshotDir = (std::filesystem::path(dataDir) / "screenshots").string();
+  dev.recordingsDir = (std::filesystem::path(dataDir) / "recordings").string();
+  DevOverlay::Install(app, dev);
 
   // The outside services live for the whole run. Simulated matches never touch the
   // network: their numbers must not depend on what a server answers.
   GameFacts& facts = GameFacts::Get();
   facts.currentLevel = [] { return UserData::CurrentPlayingLevel(); };
   facts.quitApplication = [&app] { app.RequestQuit(); };
+  facts.showFrameRate = [](bool on) {
+    if (DevOverlay* tools = DevOverlay::gInstance()) tools->showFps = on;
+  };
   if (!app.headless()) {
     // A desktop has no in-app review: rating opens the game's store page in the browser.
     facts.openUrl = [](const std::string& url) { device::OpenUrl(url); };
@@ -175,6 +191,7 @@ int main(int argc, char** argv) {
   // Looking at one arena or one screen needs no network either, nor the tutorial's autopilot.
   so.offline = opt->offline || simulate || opt->mapStyle >= 0 || !opt->screen.empty() || tutorialRun;
   so.headless = app.headless();
+  so.askConsent = !app.headless();  // the game scene's pop-up asks
   ServiceHandles services = StartServices(app.world(), so);
   struct ServicesDown {
     ServiceHandles& h;
@@ -182,7 +199,7 @@ int main(int argc, char** argv) {
   } servicesDown{services};
 
   if (simulate) {
-    log::SetMinLevel(LogLevel::Warning);
+    if (!opt->showLog) log::SetMinLevel(LogLevel::Warning);  // the on-screen log wants every line
     sim::Options sim;
     sim.matches = std::max(1, opt->simMatches);
     if (opt->quickMatch && opt->simMatches == 0) {
@@ -253,6 +270,9 @@ int main(int argc, char** argv) {
   // The game: the loading splash, then the menu (or the tutorial on a first start);
   // --quick-match goes straight into a match, --screen opens one screen for a picture.
   controls::DefineDefaultBindings();
+  // --dev: the developer's entries show, and the override screen opens with the game scene.
+  screens::SetDeveloperMode(opt->dev);
+  if (opt->dev && opt->screen.empty()) screens::OpenConfigOverridesAtStart();  // --screen shows its own
   SceneManager& scenes = app.world().scenes();
   loadingscene::RegisterScenes(scenes);
   tutorialscene::RegisterScenes(scenes);  // after the menu's: it adds "Tutorial"

@@ -1,14 +1,21 @@
 // The whole game against its physics floor, and a full frame drawn.
 //
-// match_step: four stickmen fighting with weapons in a busy arena (laser turrets, saws,
-// conveyors, crates), every game component running, stepped at 1/60 s.
-// physics_floor: the physics engine's own share of those same steps (the time inside its
-// step, measured around it): the same bodies, joints and contacts, with no game logic.
-// frame_render: one frame of that match drawn offscreen at 1280 x 720.
+// match_step: four stickmen fighting with weapons at level 60 in one arena, every game
+// component running, stepped at 1/60 s. Every fighter is unhurtable, so no wave ends and
+// the arena measured stays the one named (all fifteen are measured). Each step is timed
+// whole, and the physics engine's own share of it (the time inside its step) is read in
+// the same loop, so the ratio of the two compares the same steps.
+// physics_floor: that share, with the game's physics set-up and with the one it had before
+// (12 solver iterations for joints and contacts, every joint row, the tree broadphase).
+// frame_render: one frame of the fight in the default arena (3:2: lasers, saws, a conveyor,
+// spikes) drawn offscreen, at phone and tablet sizes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
+#include "arena/Map.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Application.h"
@@ -27,25 +34,30 @@ using namespace rb;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+constexpr int kDefaultStyle = 3, kDefaultArena = 2;
 
-// One match under way, shared by the benchmarks (built once: building takes longer than
-// what is measured). Each benchmark runs a fixed number of steps, so every run measures the
-// same stretch of the same fight.
+// One match under way, ten seconds into the fight. Built afresh for every benchmark run:
+// the same arguments give the same fight, so every run measures the same stretch of it.
 struct Fight {
   std::unique_ptr<Application> app;
   QuickModeController* match = nullptr;
+  int style, arena;
+  int waves = 0;  // waves started when the measuring begins
 
-  Fight() {
+  Fight(int style_, int arena_, int width = 1280, int height = 720) : style(style_), arena(arena_) {
+    log::SetConsole(false);
     PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
     AppConfig cfg;
     cfg.headless = true;
     cfg.silent = true;
+    cfg.width = width;
+    cfg.height = height;
     app = std::make_unique<Application>(cfg);
     app->Init();
     Random::Global().Seed(3);
     UserData::SetCurrentPlayingLevel(60);  // enemies start with weapons
-    PersistentStore::Current().SetInt("CurrentStyle", 3);
-    PersistentStore::Current().SetString("MapLeft3", "2,");  // lasers, saws, a conveyor, spikes
+    PersistentStore::Current().SetInt("CurrentStyle", style);
+    PersistentStore::Current().SetString("MapLeft" + std::to_string(style), std::to_string(arena) + ",");
     controls::DefineDefaultBindings();
     app->world().scenes().Register("QuickMode", [](World& w) { matchscene::Build(w); });
     app->world().scenes().LoadScene("QuickMode");
@@ -53,53 +65,83 @@ struct Fight {
     match = QuickModeController::gInstance();
     match->Play();
     for (int i = 0; i < 10 * 60; ++i) Frame(false);
+    waves = match->wavesStarted();
   }
   void Frame(bool draw) {
     if (auto* pre = ChooseWeaponPregameUI::gInstance(); pre && pre->IsShow) pre->ClickFight();
     if (auto* rev = RevivalUI_Rewarded::gInstance(); rev && rev->IsShow) rev->ClickWatchVideo();
     if (auto* end = EndGameUI::gInstance(); end && end->IsShow) end->ClickContinue();
-    // The player takes no harm, so the fight goes on as long as the benchmark runs.
-    if (CharacterInformation* me = match->mainPlayer(); me && me->characterHealth) me->characterHealth->CanTakeDamage = false;
+    // Nobody takes harm: the wave never ends, and the arena stays the one measured.
+    for (const Ref<CharacterInformation>& c : match->players) {
+      if (c && c->characterHealth) c->characterHealth->CanTakeDamage = false;
+    }
     app->StepFrame(kDt, draw);
+  }
+  PhysicsWorld& physics() { return app->world().physics(); }
+  // Whether the fight is still in the arena it was built for.
+  bool InItsArena() const {
+    const Map* m = match->currentPlayingMap.Get();
+    return m && m->styleID == style && m->id == arena && match->wavesStarted() == waves;
   }
 };
 
-// Each benchmark starts from the same moment of the same fight (ten seconds in).
-std::unique_ptr<Fight> Fresh() {
-  static std::unique_ptr<Fight> current;
-  current.reset();
-  current = std::make_unique<Fight>();
-  return std::move(current);
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-void BM_MatchStep(benchmark::State& state) {
-  auto fight = Fresh();
-  Fight& f = *fight;
-  for (auto _ : state) f.Frame(false);
-  PhysicsWorld& p = f.app->world().physics();
+// Steps the fight `state` times; the benchmark's time is the whole step, and the physics
+// engine's share of those same steps is reported beside it.
+void MeasureSteps(benchmark::State& state, Fight& f) {
+  PhysicsWorld& p = f.physics();
+  double engine = 0;
+  for (auto _ : state) {
+    const double e0 = p.EngineSeconds(), t0 = Now();
+    f.Frame(false);
+    const double t1 = Now();
+    engine += p.EngineSeconds() - e0;
+    state.SetIterationTime(t1 - t0);
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["physics_us"] = engine / steps * 1e6;
   state.counters["bodies"] = p.bodyCount();
   state.counters["awake"] = p.ActiveBodyCount();
   state.counters["contacts"] = p.contactPairCount();
+  if (!f.InItsArena()) state.SkipWithError("the fight left the arena it was built for");
 }
-BENCHMARK(BM_MatchStep)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-void BM_PhysicsFloor(benchmark::State& state) {
-  auto fight = Fresh();
-  Fight& f = *fight;
-  PhysicsWorld& p = f.app->world().physics();
-  for (auto _ : state) {
-    const double before = p.EngineSeconds();
-    f.Frame(false);
-    state.SetIterationTime(p.EngineSeconds() - before);
+// The physics set-up the game had before it left out the joints' idle rows, gave the joints
+// fewer iterations than the contacts and took the sweep broadphase: the yardstick for the
+// physics floor.
+PhysicsTuning Before() {
+  PhysicsTuning t;
+  t.solverIterations = 12;
+  t.jointSolverIterations = 0;
+  t.skipOutOfPlaneRows = false;
+  t.sweepBroadphase = false;
+  return t;
+}
+
+// Arguments: style, arena, set-up (0: the game's, 1: before).
+void BM_MatchStep(benchmark::State& state) {
+  const PhysicsTuning kept = PhysicsTuning::Defaults();
+  if (state.range(2) == 1) PhysicsTuning::Defaults() = Before();
+  {
+    Fight f(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    MeasureSteps(state, f);
   }
-  state.counters["bodies"] = p.bodyCount();
-  state.counters["awake"] = p.ActiveBodyCount();
+  PhysicsTuning::Defaults() = kept;
 }
-BENCHMARK(BM_PhysicsFloor)->Unit(benchmark::kMicrosecond)->Iterations(3000)->UseManualTime();
+BENCHMARK(BM_MatchStep)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1}})
+    ->ArgNames({"style", "arena", "setup"})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->UseManualTime();
 
+// Arguments: frame width and height (px).
 void BM_FrameRender(benchmark::State& state) {
-  auto fight = Fresh();
-  Fight& f = *fight;
+  Fight f(kDefaultStyle, kDefaultArena, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     state.PauseTiming();
     f.Frame(false);  // the fight goes on between the frames drawn
@@ -107,7 +149,13 @@ void BM_FrameRender(benchmark::State& state) {
     f.app->Draw();
   }
 }
-BENCHMARK(BM_FrameRender)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_FrameRender)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Args({2340, 1080})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }  // namespace
 

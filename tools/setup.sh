@@ -3,8 +3,8 @@
 
 RB_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libbullet-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcpp-httplib-dev
+  libbullet-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libpng-dev libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcpp-httplib-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev ca-certificates
   xvfb xdotool x11-apps
 )

@@ -204,9 +204,10 @@ int Run(Application& app, const Options& opt) {
   Autopilot pilot(app.input(), opt.seed);
   // The autopilot plays as a player at the keyboard would (its presses are the named
   // controls): a key tap makes the screen give the buttons' room back to the arena, which
-  // then fills the screen, and the matches are played and measured in that view.
-  app.input().InjectKey(Key::F12, true);
-  app.input().InjectKey(Key::F12, false);
+  // then fills the screen, and the matches are played and measured in that view. (F9: a
+  // key that neither the game nor its developer tools use.)
+  app.input().InjectKey(Key::F9, true);
+  app.input().InjectKey(Key::F9, false);
   std::vector<MatchRecord> records;
   const float dt = 1.0f / 60.0f;
   uint64_t nanBase = w.physics().nanEvents();

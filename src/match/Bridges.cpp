@@ -18,6 +18,7 @@
 #include "progression/GameManager.h"
 #include "progression/PlayerParameterManager.h"
 #include "progression/QuickModeStat.h"
+#include "progression/OutfitData.h"
 #include "progression/UserData.h"
 #include "services/BridgeController.h"
 #include "stickman/InputController.h"
@@ -117,7 +118,7 @@ bool IsOn(std::string_view key) { return UserData::Is(key); }
 namespace progress {
 int CurrentPlayingLevel() { return UserData::CurrentPlayingLevel(); }
 int EquippingWeaponID() { return UserData::EquippingWeaponID(); }
-int EquippingOutfitID() { return UserData::EquippingOutfitID(); }
+int EquippingOutfitID() { return WornOutfitID(); }
 bool HasWeapon(int weaponId) {
   GameManager* gm = GameManager::gInstance();
   return gm && gm->GetWeaponPrefab(weaponId) != nullptr;

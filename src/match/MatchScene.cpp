@@ -68,6 +68,7 @@ void Build(World& w) {
   screens::AddMenuScreens(ui, machine);
   screens::AddShopScreens(ui, machine);
   screens::AddSettingsScreens(ui, machine);
+  screens::AddDevScreens(ui, machine);
   // What the match's screens take from it: the end screen's rewards, the scene's click
   // guard, leaving the match for the talents.
   matchscreens::Wire(ui);

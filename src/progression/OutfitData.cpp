@@ -136,4 +136,18 @@ PanelState GetPanelState(const OutfitData& outfit, const BarMaxima& maxima) {
 
 }  // namespace OutfitShop
 
+int WornOutfitID() {
+  const int equipped = UserData::EquippingOutfitID();
+  if (equipped == 0) return 0;
+  const GameManager* gm = GameManager::gInstance();
+  const OutfitData* o = gm ? gm->GetOutfitData(equipped) : nullptr;
+  if (o && o->PrefHasOutfit()) return equipped;
+  static int reported = 0;
+  if (reported != equipped) {
+    reported = equipped;
+    log::Warn("outfit {} is equipped but {}; the default outfit is worn", equipped, o ? "not owned" : "not in the registry");
+  }
+  return 0;
+}
+
 }  // namespace rb

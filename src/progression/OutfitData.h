@@ -104,4 +104,8 @@ PanelState GetPanelState(const OutfitData& outfit, const BarMaxima& maxima = {})
 
 }  // namespace OutfitShop
 
+// The outfit the player's stickman wears: the equipped one when it is in the registry and
+// owned, else outfit 0 (a damaged or edited profile can name one never bought), logged once.
+int WornOutfitID();
+
 }  // namespace rb

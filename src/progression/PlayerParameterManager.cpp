@@ -155,10 +155,11 @@ void PlayerParameterManager::ApplyTalent(const BaseTalent& talent) {
 void PlayerParameterManager::ApplyEquippingOutfit() {
   const GameManager* gm = GameManager::gInstance();
   if (!gm) return;
-  if (const OutfitData* o = gm->GetOutfitData(UserData::EquippingOutfitID())) {
+  // An outfit equipped but never bought (a damaged profile) gives none of its bonuses.
+  if (const OutfitData* o = gm->GetOutfitData(WornOutfitID())) {
     ApplyOutfit(*o);
   } else {
-    log::Warn("Equipped outfit {} is not in the registry; the outfit bonuses stay as they were", UserData::EquippingOutfitID());
+    log::Warn("Outfit 0 is not in the registry; the outfit bonuses stay as they were");
   }
 }
 

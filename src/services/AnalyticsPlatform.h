@@ -19,8 +19,19 @@ class AnalyticsPlatform {
   virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
   // Game thread, every frame: background work such as uploads.
   virtual void Update() {}
+  // Whether what is recorded may leave the device (the player's consent to sending usage
+  // statistics). Recording goes on either way; only the sending stops.
+  virtual void SetUploadAllowed(bool allowed) { uploadAllowed_ = allowed; }
+  bool UploadAllowed() const { return uploadAllowed_; }
+  // Nothing recorded until now is ever sent (what was kept while the player said no).
+  virtual void SkipUnsent() {}
+  // Deletes what is kept on the device.
+  virtual void ClearRecorded() {}
   // Last chance before the game exits: everything kept is on disk when this returns.
   virtual void Shutdown() {}
+
+ private:
+  bool uploadAllowed_ = true;
 };
 
 class MemoryAnalyticsPlatform : public AnalyticsPlatform {
@@ -49,7 +60,14 @@ class MemoryAnalyticsPlatform : public AnalyticsPlatform {
     return out;
   }
 
+  void SkipUnsent() override { ++skips; }
+  void ClearRecorded() override {
+    ++clears;
+    events.clear();
+  }
+
   bool collectionEnabled = false;
+  int skips = 0, clears = 0;
   std::string userId;
   std::vector<std::pair<std::string, std::string>> properties;
   std::vector<Event> events;

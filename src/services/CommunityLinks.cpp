@@ -9,6 +9,34 @@
 
 namespace rb {
 
+namespace {
+constexpr const char* kVideoUrl = "https://ragbrawl.example/community/video";
+constexpr const char* kClipsUrl = "https://ragbrawl.example/community/clips";
+constexpr const char* kPageUrl = "https://ragbrawl.example/community/page";
+constexpr const char* kPhotosUrl = "https://ragbrawl.example/community/photos";
+}  // namespace
+
+std::vector<CommunityLink> CommunityLinks::List() const {
+  return {
+      {"video", "Videos", kVideoUrl},
+      {"clips", "Short clips", kClipsUrl},
+      {"page", "Community page", kPageUrl},
+      {"photos", "Photos", kPhotosUrl},
+      {"more_games", "More games", makerPageUrl},
+  };
+}
+
+bool CommunityLinks::Open(std::string_view id) const {
+  for (const CommunityLink& l : List()) {
+    if (l.id == id) {
+      GameFacts::Get().OpenUrl(l.url);
+      return true;
+    }
+  }
+  log::Warn("[QX] No community page \"{}\"", log::Clip(id));
+  return false;
+}
+
 void CommunityLinks::RateGame(Callback onRateRewarded) {
   if (onLeavingForReview) onLeavingForReview();
   if (onRateRewarded) onRateRewarded();
@@ -21,19 +49,19 @@ void CommunityLinks::ShareGame(Callback onShareRewarded) {
 
 void CommunityLinks::SubscribeYoutube(Callback onDone) {
   if (onDone) onDone();
-  GameFacts::Get().OpenUrl("https://ragbrawl.example/community/video");
+  GameFacts::Get().OpenUrl(kVideoUrl);
 }
 void CommunityLinks::FollowTikTok(Callback onDone) {
   if (onDone) onDone();
-  GameFacts::Get().OpenUrl("https://ragbrawl.example/community/clips");
+  GameFacts::Get().OpenUrl(kClipsUrl);
 }
 void CommunityLinks::FollowFacebook(Callback onDone) {
   if (onDone) onDone();
-  GameFacts::Get().OpenUrl("https://ragbrawl.example/community/page");
+  GameFacts::Get().OpenUrl(kPageUrl);
 }
 void CommunityLinks::FollowInstagram(Callback onDone) {
   if (onDone) onDone();
-  GameFacts::Get().OpenUrl("https://ragbrawl.example/community/photos");
+  GameFacts::Get().OpenUrl(kPhotosUrl);
 }
 void CommunityLinks::FollowTwitter(Callback onDone) {
   if (onDone) onDone();

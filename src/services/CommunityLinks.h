@@ -4,8 +4,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace rb {
+
+// One page the settings list: what to call it and where it goes.
+struct CommunityLink {
+  std::string id;     // what Open takes
+  std::string title;  // shown to the player
+  std::string url;
+};
 
 class CommunityLinks {
  public:
@@ -17,6 +26,12 @@ class CommunityLinks {
   // The review sheet is about to send the game to the background (the gateway then skips
   // its welcome-back advertisement).
   std::function<void()> onLeavingForReview;
+
+  // The community pages and the maker's other games, in the order the settings show them;
+  // each opens in the system's browser.
+  std::vector<CommunityLink> List() const;
+  // Opens the page with that id; false (logged) for an id the list does not have.
+  bool Open(std::string_view id) const;
 
   void RateGame(Callback onRateRewarded);
   void ShareGame(Callback onShareRewarded);

@@ -19,6 +19,23 @@ uint64_t FileSize(const std::string& path) {
   auto n = fs::file_size(path, ec);
   return ec ? 0 : static_cast<uint64_t>(n);
 }
+
+// A number in a file of its own, replaced whole (a crash leaves the old one or the new one).
+bool WriteNumber(const std::string& path, uint64_t value) {
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << value << '\n';
+    if (!out) {
+      log::Warn("analytics: cannot write {}", tmp);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) log::Warn("analytics: cannot replace {}: {}", path, ec.message());
+  return !ec;
+}
 }  // namespace
 
 DesktopAnalyticsPlatform::DesktopAnalyticsPlatform(DesktopAnalyticsOptions options) : options_(std::move(options)) {
@@ -28,6 +45,8 @@ DesktopAnalyticsPlatform::DesktopAnalyticsPlatform(DesktopAnalyticsOptions optio
   if (ec) log::Warn("analytics: cannot create {}: {}", dir.string(), ec.message());
   eventsPath_ = (dir / "events.jsonl").string();
   cursorPath_ = (dir / "upload.cursor").string();
+  idBasePath_ = (dir / "id.base").string();
+  if (std::ifstream in(idBasePath_); in) in >> idBase_;
   retryDelay_ = options_.retryMinSeconds;
   EndLastLine();
   if (!options_.uploadUrl.empty()) {
@@ -83,7 +102,7 @@ void DesktopAnalyticsPlatform::LogEvent(const std::string& name, const std::vect
 
 void DesktopAnalyticsPlatform::Append(const nlohmann::ordered_json& body) {
   nlohmann::ordered_json line;
-  line["id"] = FileSize(eventsPath_);
+  line["id"] = idBase_ + FileSize(eventsPath_);
   line["time"] = FormatIso8601Utc(device::UtcNow());
   line["user_id"] = userId_;
   for (const auto& [k, v] : body.items()) line[k] = v;
@@ -111,23 +130,10 @@ void DesktopAnalyticsPlatform::LoadCursor() {
   SaveCursor();
 }
 
-void DesktopAnalyticsPlatform::SaveCursor() const {
-  const std::string tmp = cursorPath_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << cursor_ << '\n';
-    if (!out) {
-      log::Warn("analytics: cannot write {}", tmp);
-      return;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, cursorPath_, ec);
-  if (ec) log::Warn("analytics: cannot replace {}: {}", cursorPath_, ec.message());
-}
+void DesktopAnalyticsPlatform::SaveCursor() const { WriteNumber(cursorPath_, cursor_); }
 
 void DesktopAnalyticsPlatform::Update() {
-  if (options_.uploadUrl.empty() || inFlight_ || !alive_) return;
+  if (options_.uploadUrl.empty() || inFlight_ || !alive_ || !UploadAllowed()) return;
   const double now = device::RealTimeSinceStartup();
   if (now < nextAttempt_) return;
   if (FileSize(eventsPath_) <= cursor_) {
@@ -173,7 +179,35 @@ void DesktopAnalyticsPlatform::StartBatch() {
   req.totalTimeoutSeconds = options_.totalTimeoutSeconds;
   inFlight_ = true;
   options_.http->Send(
-      req, [this, end](const net::HttpResponse& r) { OnBatchDone(r.Ok(), end, r.Describe()); }, alive_);
+      req,
+      [this, end, generation = generation_](const net::HttpResponse& r) {
+        if (generation == generation_) OnBatchDone(r.Ok(), end, r.Describe());
+      },
+      alive_);
+}
+
+void DesktopAnalyticsPlatform::SkipUnsent() {
+  cursor_ = FileSize(eventsPath_);
+  SaveCursor();  // also for a later run that uploads
+  log::Info("analytics: what was recorded until now stays on this device");
+}
+
+void DesktopAnalyticsPlatform::ClearRecorded() {
+  const uint64_t size = FileSize(eventsPath_);
+  if (!WriteNumber(idBasePath_, idBase_ + size)) {
+    // The ids would start again from 0, and a server would drop new events as ones it has.
+    log::Warn("analytics: the recorded events are kept");
+    return;
+  }
+  idBase_ += size;
+  std::error_code ec;
+  fs::remove(eventsPath_, ec);
+  if (ec) log::Warn("analytics: cannot delete {}: {}", eventsPath_, ec.message());
+  cursor_ = 0;
+  SaveCursor();
+  ++generation_;  // a batch in flight belongs to the file that is gone
+  inFlight_ = false;
+  log::Info("analytics: the usage statistics kept on this device were deleted");
 }
 
 void DesktopAnalyticsPlatform::OnBatchDone(bool ok, uint64_t end, const std::string& why) {

@@ -4,9 +4,13 @@
 // <data-dir>/analytics/upload.cursor remembers how far the server has confirmed, so a
 // batch that fails is sent again later (also after a restart) and nothing is lost.
 //
+// Without the player's consent (SetUploadAllowed(false)) nothing is sent and the file keeps
+// growing on the device; ClearRecorded empties it. SkipUnsent moves the cursor past what is
+// recorded so far, so what was kept while the player said no never leaves the device.
+//
 // Batch body: {"device_id": "...", "events": [<line>, ...]}; each line carries "id" (its
-// place in the file, unique per device, so a server may drop a batch it has already
-// taken), "type" ("event" or "user_property"), "time" (UTC), "user_id", and for events
+// place in the file, counted on across clearings in <data-dir>/analytics/id.base, so it is
+// unique per device and a server may drop a batch it has already taken), "type" ("event" or "user_property"), "time" (UTC), "user_id", and for events
 // "name" and "params" (with the game's "e_time" and "e_time_unix").
 #pragma once
 
@@ -47,6 +51,8 @@ class DesktopAnalyticsPlatform : public AnalyticsPlatform {
   void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
   void Update() override;
   void Shutdown() override;
+  void SkipUnsent() override;
+  void ClearRecorded() override;
 
   const std::string& EventsPath() const { return eventsPath_; }
   // Bytes of the file the server has confirmed.
@@ -64,6 +70,9 @@ class DesktopAnalyticsPlatform : public AnalyticsPlatform {
   DesktopAnalyticsOptions options_;
   std::string eventsPath_;
   std::string cursorPath_;
+  std::string idBasePath_;
+  uint64_t idBase_ = 0;      // the bytes of the files cleared before this one
+  uint64_t generation_ = 0;  // bumped by a clearing: answers to batches sent before it are stale
   bool collection_ = false;
   std::string userId_;
   uint64_t cursor_ = 0;

@@ -11,15 +11,13 @@
 #include "engine/store/PersistentStore.h"
 #include "services/AnalyticsManager.h"
 #include "services/BridgeController.h"
+#include "services/ConfigOverrides.h"
 #include "services/GameFacts.h"
 
 namespace rb {
 
 namespace {
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
+std::string Upper(std::string s) { return RemoteConfig::UpperKey(std::move(s)); }
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -36,6 +34,11 @@ ConfigDefault Typed(ConfigType t, const ConfigValue& v) {
 }
 }  // namespace
 
+std::string RemoteConfig::UpperKey(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
 ConfigListener MakeConfigListener(std::function<void(const std::string&)> fn) {
   return std::make_shared<const std::function<void(const std::string&)>>(std::move(fn));
 }
@@ -46,6 +49,7 @@ void RemoteConfig::OnCreate() {
     DefaultConfig_Ver = defaults.version;
   }
   Client().SetSchema(defaults.Schema());
+  configoverride::CheckStored(*this);
 }
 
 void RemoteConfig::OnStart() { StartRoutine(StartSequence()); }
@@ -71,13 +75,31 @@ bool RemoteConfig::ContainsKey(const std::string& key) const {
   for (const auto& k : Remote_Config->Keys()) {
     if (EqualsIgnoreCase(k, key)) return true;
   }
-  return false;
+  // A key the service has not sent yet that a developer override gives a value.
+  const std::string k = KnownKey(key);
+  return !k.empty() && configoverride::Find(k).has_value();
+}
+
+std::string RemoteConfig::KnownKey(const std::string& key) const {
+  if (Remote_Config) {
+    for (const auto& k : Remote_Config->Keys()) {
+      if (EqualsIgnoreCase(k, key)) return k;
+    }
+  }
+  for (const RemoteConfigKey& k : defaults.keys) {
+    if (EqualsIgnoreCase(k.key, key)) return k.key;
+  }
+  return "";
 }
 
 ConfigValue RemoteConfig::GetValue(const std::string& key) const {
   if (!Remote_Config) return {};
-  for (const auto& k : Remote_Config->Keys()) {
-    if (EqualsIgnoreCase(k, key)) return Remote_Config->GetValue(k);
+  const std::string k = KnownKey(key);
+  if (!k.empty()) {
+    if (auto o = configoverride::Find(k)) return {*o, ValueSource::RemoteValue, true};
+  }
+  for (const auto& ck : Remote_Config->Keys()) {
+    if (ck == k) return Remote_Config->GetValue(ck);
   }
   return Remote_Config->GetValue("");
 }
@@ -174,8 +196,10 @@ Routine RemoteConfig::StartSequence() {
   }
 
   if (PersistentStore::Current().GetInt("fakeRemoteConfig", 0) == 1) {
-    // The developer override screen is not part of this build: carry on with the real values.
-    log::Warn("Remote config: the developer override is not available; using the service");
+    // The overrides are kept key by key and lie over the service's values; the service is
+    // still asked, so the screen can show what it says.
+    log::Info("Remote config: \"fakeRemoteConfig\" is set; {} developer overrides lie over the service's values",
+              configoverride::Count(*this));
   }
   co_await InitRemoteConfig();
 }

@@ -38,7 +38,12 @@ class RemoteConfig : public Singleton<RemoteConfig> {
   float pendingFetchLimitSeconds = 15;
 
   bool ContainsKey(const std::string& key) const;
+  // A developer override of the key (ConfigOverrides.h) first, then the service's value.
   ConfigValue GetValue(const std::string& key) const;
+  // The key as the service or the default table spells it (compared ignoring case), or ""
+  // for a key neither knows.
+  std::string KnownKey(const std::string& key) const;
+  static std::string UpperKey(std::string key);
   void AddChangeConfig(const std::string& key, const ConfigListener& act);
   void RemoveChangeConfig(const std::string& key, const ConfigListener& act = nullptr);
   void ActiveConfig(const std::vector<std::string>& keys);

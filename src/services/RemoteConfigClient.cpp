@@ -103,6 +103,33 @@ std::string ConfigDefaultText(const ConfigDefault& v) {
   }
 }
 
+std::optional<std::string> NormalizeConfigText(ConfigType type, std::string_view text) {
+  switch (type) {
+    case ConfigType::Bool:
+      if (Trim(text).empty()) return std::nullopt;
+      if (auto b = ReadBool(text)) return std::string(*b ? "true" : "false");
+      return std::nullopt;
+    case ConfigType::Integer:
+      if (auto v = ReadLong(text)) return std::to_string(*v);
+      return std::nullopt;
+    case ConfigType::Real:
+      if (auto v = ReadDouble(text)) return NumberText(*v);
+      return std::nullopt;
+    case ConfigType::Text: return std::string(text);
+  }
+  return std::nullopt;
+}
+
+const char* ConfigTypeName(ConfigType type) {
+  switch (type) {
+    case ConfigType::Bool: return "bool";
+    case ConfigType::Integer: return "integer";
+    case ConfigType::Real: return "real";
+    case ConfigType::Text: return "text";
+  }
+  return "text";
+}
+
 std::string_view DependencyStatusName(DependencyStatus s) {
   switch (s) {
     case DependencyStatus::Available: return "Available";

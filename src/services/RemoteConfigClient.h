@@ -26,6 +26,8 @@ enum class ValueSource { StaticValue, DefaultValue, RemoteValue };
 struct ConfigValue {
   std::string text;
   ValueSource source = ValueSource::StaticValue;
+  // A developer override stored in the profile (it reads as a fetched value).
+  bool overridden = false;
 
   // The service's conversions: "true"/"1"/"yes"/"y"/"on" (any case) are true; numbers
   // that do not read give 0.
@@ -40,6 +42,11 @@ enum class ConfigType { Bool, Integer, Real, Text };
 using ConfigDefault = std::variant<bool, int64_t, double, std::string>;
 using ConfigTable = std::vector<std::pair<std::string, ConfigDefault>>;
 std::string ConfigDefaultText(const ConfigDefault& v);
+// `text` as a value of that type in the form the client keeps ("true"/"false", whole and
+// real numbers written plainly), or nothing when it is not one (a typed-in override).
+std::optional<std::string> NormalizeConfigText(ConfigType type, std::string_view text);
+// "bool", "integer", "real", "text": the words of the default table.
+const char* ConfigTypeName(ConfigType type);
 
 enum class LastFetchStatus { Success, Failure, Pending };
 enum class FetchFailureReason { Invalid, Throttled, Error };

@@ -17,6 +17,7 @@
 #include "meta/time/TimeService.h"
 #include "progression/StoredNumbers.h"
 #include "progression/WeaponProperty.h"
+#include "services/AnalyticsConsent.h"
 #include "services/AnalyticsManager.h"
 #include "services/BridgeController.h"
 #include "services/ConnectInternetManager.h"
@@ -92,6 +93,7 @@ ServiceHandles StartServices(World& world, const ServiceOptions& options) {
   ao.deviceId = device::DeviceUniqueIdentifier();
   ao.http = h.http;
   h.analyticsPlatform = std::make_shared<DesktopAnalyticsPlatform>(ao);
+  consent::ApplyAtStart(*h.analyticsPlatform, options.askConsent);
 
   DesktopRemoteConfigClient::Options co;
   co.url = net ? options.remoteConfigUrl : "";

@@ -42,6 +42,9 @@ struct ServiceOptions {
   std::string adsFill = "fill";        // RAGBRAWL_ADS: fill, nofill or fail
   bool offline = false;                // no network at all: no requests, no connection-error screen
   bool headless = false;               // promotion cards close themselves (nobody taps)
+  // A window that asks the player's consent before any usage statistics are sent: with no
+  // answer in the profile yet, the uploads wait for it (AnalyticsConsent.h).
+  bool askConsent = false;
   bool testNotifications = false;      // the short test reminders
   float remoteConfigPollSeconds = 60;
 

@@ -45,7 +45,8 @@ constexpr const char* KindName() {
 // The widget of that name and kind in the pop-up's card, or a plain one put at `where`.
 template <typename T, typename... A>
 T& Need(gui::Popup& p, const char* source, const char* name, gui::Layout where, A&&... args) {
-  if (T* w = p.FindAs<T>(name)) return *w;
+  // Searched in the card: the pop-up itself may bear the name its main button has.
+  if (T* w = p.card().FindAs<T>(name)) return *w;
   log::Warn("ui: {}: {} has no {} \"{}\"; a plain one is used", source, p.name, KindName<T>(), name);
   T& w = p.card().Add<T>(name, std::forward<A>(args)...);
   w.layout = where;

@@ -8,6 +8,7 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "ui/DevTools.h"
 #include "ui/InGameUI.h"
 #include "ui/LayoutParts.h"
 #include "ui/MatchScreens.h"
@@ -129,6 +130,15 @@ void SettingsScreensView::Build(gui::Root& root) {
   };
   Need<Button>(s, kLayouts, "done", Layout::At(0.5f, 1, {280, 84}, {0, -28}), "DONE", ButtonKind::Primary).onClick = close;
   s.onBack = close;
+  // The developer tools' pop-ups over the settings: privacy, community pages, overrides.
+  Need<Button>(s, kLayouts, "privacy", Layout::At(0, 1, {220, 64}, {36, -36}), "Privacy").onClick = [] {
+    screens::OpenPrivacy();
+  };
+  Need<Button>(s, kLayouts, "community", Layout::At(1, 1, {220, 64}, {-36, -36}), "Community").onClick = [] {
+    screens::OpenCommunity();
+  };
+  developer_ = &Need<Button>(s, kLayouts, "developer", Layout::At(1, 0, {110, 52}, {-20, 30}), "Dev", ButtonKind::Quiet);
+  developer_->onClick = [] { screens::OpenConfigOverrides(); };
   s.onMaskClick = [] {
     if (SettingsUI* ui = SettingsUI::gInstance()) ui->ClickMask();
   };
@@ -175,6 +185,7 @@ void SettingsScreensView::Refresh() {
                        false);
     }
     for (const Setting& t : toggles_) t.toggle->Set(SettingsUI::IsOn(t.key), false);
+    developer_->visible = screens::DeveloperMode();
     const int cap = CapValue(playersettings::StoredFrameCap());
     for (const Choice& c : caps_) ShowChoice(*c.button, c.value == cap);
     const int style = StyleValue(GameControls::preferredMoveStyle);

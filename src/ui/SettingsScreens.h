@@ -38,6 +38,7 @@ class SettingsScreensView : public ScreenView {
   gui::Popup* settings_ = nullptr;
   gui::Popup* pause_ = nullptr;
   gui::Button* quit_ = nullptr;
+  gui::Button* developer_ = nullptr;  // shown with --dev
   gui::Slider* music_ = nullptr;
   gui::Slider* sound_ = nullptr;
   std::vector<Setting> toggles_;

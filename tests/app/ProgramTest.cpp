@@ -105,22 +105,62 @@ TEST(Program, AnArenaThatDoesNotExistIsRefused) {
 }
 
 TEST(Program, HeadlessRunSavesAScreenshotOfTheScene) {
-  fs::path dir = TempDir("shot");
-  fs::path png = dir / "out.png";
-  Result r = RunProgram("--headless --frames 300 --screenshot " + png.string() + " --data-dir " + (dir / "data").string());
-  ASSERT_EQ(r.code, 0) << r.out;
-  rb::Image img;
-  ASSERT_TRUE(rb::LoadPng(png.string(), img));
-  EXPECT_EQ(img.width, 1280);
-  EXPECT_EQ(img.height, 720);
-  // The scene is drawn: far more than the background's colour is on screen.
-  int differ = 0;
-  uint32_t bg = img.Argb(5, 5);
-  for (int y = 0; y < img.height; y += 8) {
-    for (int x = 0; x < img.width; x += 8) differ += img.Argb(x, y) != bg;
+  // One frame too: the game's own first step, before the frame loop, is not drawn, and the
+  // picture saved must still be the scene.
+  for (int frames : {300, 1}) {
+    SCOPED_TRACE("--frames " + std::to_string(frames));
+    fs::path dir = TempDir("shot");
+    fs::path png = dir / "out.png";
+    Result r = RunProgram("--headless --frames " + std::to_string(frames) + " --screenshot " + png.string() +
+                          " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    rb::Image img;
+    ASSERT_TRUE(rb::LoadPng(png.string(), img));
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 720);
+    // The scene is drawn: far more than the background's colour is on screen.
+    int differ = 0;
+    uint32_t bg = img.Argb(5, 5);
+    for (int y = 0; y < img.height; y += 8) {
+      for (int x = 0; x < img.width; x += 8) differ += img.Argb(x, y) != bg;
+    }
+    EXPECT_GT(differ, 1000);
+    EXPECT_TRUE(fs::exists(dir / "data" / "profile.db"));
+    fs::remove_all(dir);
   }
-  EXPECT_GT(differ, 1000);
-  EXPECT_TRUE(fs::exists(dir / "data" / "profile.db"));
+}
+
+// A recorded run keeps every one of its frames, in a simulated match as in a plain run, and
+// the frame log has a line for each whole second.
+TEST(Program, RecordKeepsEveryFrameOfARunAndTheFrameLogEachSecond) {
+  fs::path dir = TempDir("record");
+  struct Case {
+    const char* args;
+    int frames;
+  };
+  for (const Case& c : {Case{"--headless --frames 130", 130}, Case{"--headless --quick-match --frames 40", 40}}) {
+    const fs::path clip = dir / "clip";
+    const fs::path frameLog = dir / "frames.log";
+    fs::remove_all(clip);
+    Result r = RunProgram(std::string(c.args) + " --size 320x180 --offline --record " + clip.string() + " --fps-log " +
+                          frameLog.string() + " --data-dir " + (dir / "data").string());
+    ASSERT_EQ(r.code, 0) << c.args << "\n" << r.out;
+    int pictures = 0;
+    for (const auto& e : fs::directory_iterator(clip)) pictures += e.path().extension() == ".png";
+    EXPECT_GE(pictures, c.frames) << c.args;  // the start-up's own frame or two too
+    EXPECT_LE(pictures, c.frames + 2) << c.args;
+    rb::Image last;
+    ASSERT_TRUE(rb::LoadPng((clip / "frame-000030.png").string(), last)) << c.args;
+    EXPECT_EQ(last.width, 320);
+    std::ifstream in(frameLog);
+    std::string header, line;
+    std::getline(in, header);
+    EXPECT_EQ(header.rfind("# Ragbrawl frame log", 0), 0u);
+    if (c.frames > 60) {
+      ASSERT_TRUE(std::getline(in, line)) << c.args;
+      EXPECT_NE(line.find("0 s    59 frames"), std::string::npos) << line;  // the 60th ends at 1.0 s
+    }
+  }
   fs::remove_all(dir);
 }
 

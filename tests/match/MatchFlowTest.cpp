@@ -170,7 +170,11 @@ TEST_F(MatchFlow, TheFreeRevivalComesFirstAndOnlyOnce) {
   EXPECT_EQ(Match().revivalsDone(), 1);
   Hit(Me(), Enemy(1));  // immortal for 5 s after the revival
   EXPECT_TRUE(Me()->isAlive);
+  // The enemies are held still while the immortality runs out: left to fight, traps may
+  // take all three and end the wave, and a death after the wave's end is not counted.
+  for (int i = 1; i <= 3; ++i) Enemy(i)->Freeze(false);
   Frames(60 * 6);
+  ASSERT_FALSE(Match().isEndWave);
   Hit(Me(), Enemy(1));
   EXPECT_FALSE(Me()->isAlive);
   EXPECT_TRUE(Match().isShowRevival) << "the second death gets the offer";

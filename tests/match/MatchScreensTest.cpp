@@ -18,6 +18,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "match/MatchSceneFixture.h"
 #include "progression/UserData.h"
+#include "ui/EndGamePopups.h"
 #include "ui/InGameUI.h"
 #include "ui/UIController.h"
 #include "support/ScratchFiles.h"
@@ -217,6 +218,24 @@ TEST_F(MatchScreens, ADamagedLayoutFileStillGivesEveryScreenItsButtons) {
   EXPECT_TRUE(capture.Contains("\"pregame\" is not a popup")) << capture.Text();
   EXPECT_TRUE(capture.Contains("unknown widget type \"rocket\"")) << capture.Text();
   EXPECT_TRUE(capture.Contains("revival has no button \"nothanks\"")) << capture.Text();
+}
+
+TEST_F(MatchScreens, TheShippedLayoutGivesEveryScreenItsOwnButtonsAndNoStandIns) {
+  log::Capture capture;
+  world = std::make_unique<World>();
+  GameObject& ui = world->CreateObject("UI");
+  ui.AddComponent<ChooseWeaponPregameUI>();
+  ui.AddComponent<RevivalUI_Rewarded>();
+  ui.AddComponent<EndGameUI>();
+  ui.AddComponent<UIRateGame>();
+  ui.AddComponent<UITalentRemind>();
+  auto& host = ui.AddComponent<ScreenHost>();
+  host.Add(ui.AddComponent<MatchScreensView>());
+  host.Add(ui.AddComponent<EndGamePopupsView>());
+  Frame();
+  // A pop-up named as its own main button (the rating prompt's "rate") once hid the file's
+  // button from the search, and a second one was drawn over it.
+  EXPECT_FALSE(capture.Contains("a plain one is used")) << capture.Text();
 }
 
 }  // namespace

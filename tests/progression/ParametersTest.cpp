@@ -99,13 +99,16 @@ TEST_F(ParametersTest, UpgradesTalentsAndOutfitReachTheAnswersAtOnce) {
   EXPECT_FLOAT_EQ(P(T::damage), 15 * 1.1f);  // unarmed: the punch share counts
   EXPECT_EQ(CharacterParameterRules::PunchDamage(P(T::punchDamage)), 22);
 
+  store().SetInt("Outfit1", 1);       // bought
   UserData::SetEquippingOutfitID(1);  // +20 % health, +0.1 speed, 50 evasion, 150 armour
   EXPECT_FLOAT_EQ(P(T::maxHealth), 1.2f * 380);
   EXPECT_FLOAT_EQ(P(T::moveSpeed), 1.1f);
   EXPECT_FLOAT_EQ(P(T::damageReduce), 0.5f);
   EXPECT_FLOAT_EQ(P(T::dodgeChance), 0.2f);
-  UserData::SetEquippingOutfitID(77);  // unknown: the bonuses stay
-  EXPECT_FLOAT_EQ(P(T::moveSpeed), 1.1f);
+  UserData::SetEquippingOutfitID(77);  // unknown: the default outfit is worn, with no bonus
+  EXPECT_FLOAT_EQ(P(T::moveSpeed), 1.0f);
+  UserData::SetEquippingOutfitID(2);  // equipped but never bought (a damaged profile): the same
+  EXPECT_FLOAT_EQ(P(T::maxHealth), 380);
 }
 
 TEST_F(ParametersTest, EachUpgradeMovesOnlyItsOwnAnswer) {
@@ -135,6 +138,7 @@ TEST_F(ParametersTest, OutfitBoosterRescalesTheWornOutfitWhenLearned) {
   j["talents"].push_back({{"talentType", "DefenseIncreaseOutfit"}, {"talentValues", nlohmann::json::array({0.5})}});
   gm = &test::InstallRegistry(j);
   PlayerParameterManager::Load(*gm);
+  store().SetInt("Outfit1", 1);
   UserData::SetEquippingOutfitID(1);
   EXPECT_FLOAT_EQ(PlayerParameterManager::outfitArmor, 150);
   gm->GetTalent(TalentType::DefenseIncreaseOutfit)->UpgradeTalent();

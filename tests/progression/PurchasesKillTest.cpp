@@ -27,11 +27,15 @@ constexpr int64_t kStartCoins = 1'000'000'000'000;
 
 // Every purchase it can make, each reported through the pipe as it returns; before the
 // next one it waits for the parent's go (so it never runs far ahead of the kill), and once
-// the parent stops sending (closes the pipe) it buys on as fast as it can.
+// the parent stops sending (closes the pipe) it buys on as fast as it can, a few dozen
+// purchases at most, then waits for the kill: a busy machine can hold the parent's
+// moment of waiting for many milliseconds, and the shopper must not run out of things to
+// buy and end on its own before the kill.
 [[noreturn]] void ShopperChild(const std::string& path, int reportFd, int goFd) {
   log::SetConsole(false);
   PersistentStore::SetCurrent(PersistentStore::Open(path));
   GameManager& gm = test::InstallRegistry(test::FixtureRegistry());
+  int loose = 0;  // purchases since the parent let go
   for (bool bought = true; bought;) {
     bought = false;
     auto done = [&](purchase::Result r) {
@@ -39,14 +43,18 @@ constexpr int64_t kStartCoins = 1'000'000'000'000;
       bought = true;
       int one = 1;
       if (write(reportFd, &one, sizeof one) != static_cast<ssize_t>(sizeof one)) _exit(2);
-      if (read(goFd, &one, sizeof one) < 0) _exit(2);
+      const ssize_t got = read(goFd, &one, sizeof one);
+      if (got < 0) _exit(2);
+      if (got == 0 && ++loose > 40) {
+        for (;;) pause();
+      }
     };
     for (WeaponEntry& w : gm.weaponPools) {
       done(w.property.PrefHasWeapon() ? purchase::UpgradeWeapon(w.property) : purchase::BuyWeapon(w.property));
     }
     for (auto& p : gm.upgradeCharacters) done(purchase::UpgradeParameter(*p));
   }
-  _exit(0);
+  for (;;) pause();  // everything bought: the kill still comes
 }
 
 // What the owned things cost (the starter weapon came free).

@@ -32,6 +32,20 @@ TEST_F(ShopTest, FreshProfileHasThreeChargesAndOwnsOnlyOutfitZero) {
   EXPECT_TRUE(gm->GetOutfitData(2)->PrefHasOutfit());
 }
 
+TEST_F(ShopTest, TheWornOutfitIsTheEquippedOneOnlyWhenItIsOwned) {
+  store().SetInt("Outfit1", 1);  // bought; outfit 2 never was
+  struct Case {
+    int equipped, worn;
+  } cases[] = {{0, 0}, {1, 1}, {2, 0}, {999, 0}, {-4, 0}};
+  for (const Case& c : cases) {
+    UserData::SetEquippingOutfitID(c.equipped);
+    EXPECT_EQ(WornOutfitID(), c.worn) << "equipped " << c.equipped;
+  }
+  UserData::SetEquippingOutfitID(2);
+  gm->UnlockAll = true;  // the developer switch owns everything
+  EXPECT_EQ(WornOutfitID(), 2);
+}
+
 TEST_F(ShopTest, PowerUpButtonSpendsOneChargePerAcceptedPress) {
   FakePlayer player;
   std::vector<std::string> labels;

@@ -2,7 +2,9 @@
 // server that may be down for a whole run.
 #include "services/ServiceFixture.h"
 
+#include <atomic>
 #include <fstream>
+#include <set>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/LoopbackServer.h"
@@ -30,10 +32,12 @@ struct DesktopAnalytics : ServiceFixture {
   bool up = false;
   std::vector<nlohmann::json> received;  // events, in arrival order
   int batches = 0, refused = 0;
+  std::atomic<int> answerAfterMs{0};  // a slow server
 
   void SetUp() override {
     ServiceFixture::SetUp();
     server.server().Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(answerAfterMs.load()));
       std::lock_guard<std::mutex> lock(mu);
       if (!up) {
         ++refused;
@@ -150,4 +154,73 @@ TEST_F(DesktopAnalytics, UploadingStartsWithTheEventsOfTheRunThatConfiguredIt) {
   std::lock_guard<std::mutex> lock(mu);
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(received[0]["name"], "match_2");
+}
+
+// The player's consent: without it no request at all; the events held until the first
+// answer go out at an Allow; what was recorded under a "no" never leaves, even after a
+// later "yes".
+TEST_F(DesktopAnalytics, WithoutConsentNothingIsSentAndWhatWasKeptUnderANoNeverIs) {
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    up = true;
+  }
+  auto p = Open();
+  p->SetUploadAllowed(false);  // waiting for the answer
+  LogEvents(*p, 0, 3);
+  Drive(*p, 3);
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    EXPECT_EQ(batches + refused, 0) << "not one request";
+  }
+  p->SetUploadAllowed(true);  // "Allow"
+  Drive(*p, 3);
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    EXPECT_EQ(received.size(), 3u);
+  }
+  p->SetUploadAllowed(false);  // "No" in the settings
+  LogEvents(*p, 3, 5);
+  Drive(*p, 3);
+  p->SkipUnsent();  // then "yes" again
+  p->SetUploadAllowed(true);
+  LogEvents(*p, 5, 6);
+  Drive(*p, 3);
+  std::lock_guard<std::mutex> lock(mu);
+  ASSERT_EQ(received.size(), 4u);
+  EXPECT_EQ(received.back()["name"], "match_5");
+}
+
+// Deleting the kept statistics: the file goes, uploads go on with what comes after, and
+// the ids keep counting (a server drops a batch whose ids it has seen), also when a batch
+// was on its way while the file was deleted.
+TEST_F(DesktopAnalytics, ClearingTheKeptStatisticsKeepsIdsUniqueAndUploadsGoing) {
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    up = true;
+  }
+  auto p = Open();
+  LogEvents(*p, 0, 3);
+  Drive(*p, 3);
+  answerAfterMs = 400;
+  LogEvents(*p, 3, 6);
+  p->Update();  // a batch leaves...
+  ASSERT_TRUE(p->UploadInFlight());
+  p->ClearRecorded();  // ...and the file is deleted under it
+  EXPECT_FALSE(std::filesystem::exists(p->EventsPath()));
+  answerAfterMs = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Drive(*p, 1);  // the late answer to the old batch comes in: it says nothing of the new file
+  LogEvents(*p, 6, 8);
+  Drive(*p, 3);
+  std::lock_guard<std::mutex> lock(mu);
+  ASSERT_GE(received.size(), 2u);
+  EXPECT_EQ(received[received.size() - 2]["name"], "match_6");
+  EXPECT_EQ(received.back()["name"], "match_7");
+  std::set<int64_t> ids;
+  for (const auto& e : received) EXPECT_TRUE(ids.insert(e["id"].get<int64_t>()).second) << e.dump();
+  // A restart counts on from there as well.
+  auto again = Open();
+  LogEvents(*again, 8, 9);
+  const auto lines = ReadLines(again->EventsPath());
+  EXPECT_GT(lines.back()["id"].get<int64_t>(), *ids.rbegin());
 }

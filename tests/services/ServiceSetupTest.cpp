@@ -10,6 +10,7 @@
 #include "meta/notifications/NotificationManager.h"
 #include "meta/time/TimeService.h"
 #include "progression/WeaponProperty.h"
+#include "services/AnalyticsConsent.h"
 #include "services/ConnectInternetManager.h"
 #include "services/ServiceSetup.h"
 #include "services/UIConnectionError.h"
@@ -250,4 +251,75 @@ TEST_F(Startup, AgainstLoopbackServersTimeConfigAndAnalyticsAllArrive) {
   std::lock_guard<std::mutex> lock(mu);
   EXPECT_EQ(uploaded.front(), "app_open");
   ShutdownServices(h);
+}
+
+// Usage statistics leave the device only with the player's consent: a profile that said
+// no sends nothing after a match, one that said yes sends as it always has, and a window's
+// first start holds everything until the answer.
+TEST_F(Startup, UsageStatisticsReachTheServerOnlyWithConsent) {
+  TimeAndConfigServer servers;
+  servers.SetConfig(R"({"internetRequire": false})");
+  std::vector<std::string> uploaded;
+  int requests = 0;
+  servers.server.server().Post("/events", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(servers.mu);
+    ++requests;
+    const auto batch = nlohmann::json::parse(req.body);
+    for (const auto& e : batch["events"]) {
+      if (e["type"] == "event") uploaded.push_back(e["name"]);
+    }
+    res.status = 204;
+  });
+  servers.server.Start();
+  auto sent = [&](const char* name) {
+    std::lock_guard<std::mutex> lock(servers.mu);
+    return std::find(uploaded.begin(), uploaded.end(), name) != uploaded.end();
+  };
+  struct Case {
+    const char* what;
+    int stored;  // -1: never answered
+    bool window;
+    bool sends;
+  };
+  for (const Case& c : {Case{"said yes", 1, true, true}, Case{"said no", 0, true, false},
+                        Case{"a headless run never asked", -1, false, true},
+                        Case{"a window's first start", -1, true, false}}) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard<std::mutex> lock(servers.mu);
+      uploaded.clear();
+      requests = 0;
+    }
+    world = std::make_unique<World>();
+    PersistentStore::SetCurrent(PersistentStore::OpenInMemory());
+    if (c.stored >= 0) store().SetInt(consent::kKey, c.stored);
+    TempDir runDir;
+    ServiceOptions o;
+    o.dataDir = runDir.Path();
+    o.timeUrls = {servers.server.Url("/time")};
+    o.remoteConfigUrl = servers.server.Url("/config");
+    o.analyticsUrl = servers.server.Url("/events");
+    o.geoUrl = "";
+    o.headless = !c.window;
+    o.askConsent = c.window;
+    h = StartServices(*world, o);
+    ASSERT_TRUE(RunUntil([&] { return Ready(); }, 10));
+    h.gateway->events.LogLevelStartWithParameter(1);  // a match
+    h.gateway->events.LogLevelCompleteWithParameter(1);
+    if (c.sends) {
+      EXPECT_TRUE(RunUntil([&] { return sent("level_complete_0001"); }, 20));
+    } else {
+      Run(15);  // longer than the upload interval
+      std::lock_guard<std::mutex> lock(servers.mu);
+      EXPECT_EQ(requests, 0);
+    }
+    if (c.stored < 0 && c.window) {
+      consent::Give(true);  // "Allow": what waited for the answer goes, the start's events too
+      EXPECT_TRUE(RunUntil([&] { return sent("level_complete_0001"); }, 20));
+      EXPECT_TRUE(sent("app_open"));
+      EXPECT_EQ(store().GetInt(consent::kKey, -1), 1);
+    }
+    ShutdownServices(h);
+    world.reset();
+  }
 }

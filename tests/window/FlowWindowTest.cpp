@@ -1,5 +1,5 @@
 // The whole way a new player goes, in a real window, by keyboard alone: the loading splash,
-// the tutorial (skipped), the daily reward, the menu, Play, the weapon choice, the match,
+// the tutorial (skipped), the consent question, the daily reward, the menu, Play, the weapon choice, the match,
 // the pause (resume, then quit to the menu), the settings (the sound turned down); then
 // the game started again on the same profile goes straight to the menu, with the sound
 // where the player left it, and the settings opened with the mouse show it. Every screen
@@ -24,6 +24,15 @@ float KnobX(const Image& shot, float rowY) {
   return box.w > 0 ? box.x + box.w / 2 : -1;
 }
 
+// A key pressed n times as a player does, a little apart: presses closer than the screens'
+// click guard (0.1 s) count once, and a busy machine can deliver quick ones together.
+void Presses(Game& game, const std::string& key, int n) {
+  for (int i = 0; i < n; ++i) {
+    game.Key(key);
+    Game::Wait(200ms);
+  }
+}
+
 TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
   Screen screen(1400, 820);
   if (!screen.Ready()) GTEST_SKIP() << "no virtual screen: " << screen.Why();
@@ -39,9 +48,14 @@ TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
     game.Key("Escape");
     ASSERT_TRUE(game.WaitForLog("Tutorial skipped"));
 
-    // The first day's reward, claimed with Enter (Claim has the focus).
+    // The first day's reward, under the first start's question about usage statistics:
+    // Escape answers it No thanks, then Enter claims (Claim has the focus).
     ASSERT_TRUE(game.WaitForLog("currentState: DailyReward"));
     Game::Wait(800ms);
+    game.Screenshot("2-consent");
+    game.Key("Escape");
+    ASSERT_TRUE(game.WaitForLog("the player refused sending usage statistics")) << "see " << game.LogFile();
+    Game::Wait(500ms);
     game.Screenshot("2-daily-reward");
     game.Key("Return");
     ASSERT_TRUE(game.WaitForLog("currentState: Menu")) << "see " << game.LogFile();
@@ -70,8 +84,7 @@ TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
     game.Key("Escape");
     ASSERT_TRUE(game.WaitForLog("Pause: the match is paused"));
     Game::Wait(600ms);  // the card's pop-in, while presses are held off
-    game.Key("Down");
-    game.Key("Down");
+    Presses(game, "Down", 2);
     game.Key("Return");
     ASSERT_TRUE(game.WaitForLog("Pause: quit to the menu"));
     ASSERT_TRUE(game.WaitForLog("currentState: Menu"));
@@ -79,13 +92,12 @@ TEST(FlowWindow, AFirstStartThroughTheMenuAMatchThePauseAndTheSettingsAndBack) {
     // The settings, from the gear at the menu's bottom left (two steps left of Play); the
     // sound slider is four rows up from Done; three steps left turn it down to 0.85.
     Game::Wait(800ms);
-    game.Key("Left");
-    game.Key("Left");
+    Presses(game, "Left", 2);
     game.Key("Return");
     ASSERT_TRUE(game.WaitForLog("currentState: Setting"));
     Game::Wait(1200ms);  // the pop-up's entrance, while presses are held off
-    for (int i = 0; i < 4; ++i) game.Key("Up");
-    for (int i = 0; i < 3; ++i) game.Key("Left");
+    Presses(game, "Up", 4);
+    Presses(game, "Left", 3);
     Game::Wait(400ms);
     game.Screenshot("7-settings");
     game.Key("Escape");

@@ -32,6 +32,8 @@ struct MatchWindow : ::testing::Test {
     game = std::make_unique<Game>(*screen, std::vector<std::string>{"--quick-match", "--size", "1280x720"});
     ASSERT_TRUE(game->WaitForWindow()) << "no window; see " << game->LogFile();
     Game::Wait(2500ms);
+    game->Click(640 - 340 + 36 + 120, 360 + 200 - 42 - 36);  // the first start's consent question: No thanks
+    Game::Wait(500ms);
     game->Click(900, 515);  // Fight, at the weapon choice's bottom right
     Game::Wait(3500ms);          // the countdown, and a moment of the fight
     ASSERT_TRUE(game->Running()) << "see " << game->LogFile();

@@ -245,6 +245,8 @@ class Game {
   }
   bool Running() { return game_->Running(); }
   const fs::path& LogFile() const { return log_; }
+  // The scratch data folder the game keeps its profile (and screenshots) in.
+  const fs::path& DataDir() const { return data_.Path(); }
   std::string Log() const { return testfiles::ReadBytes(log_); }
   // Ends the program as the system does at log-out (SIGTERM); its exit code.
   int Quit() {

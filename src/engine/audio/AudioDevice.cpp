@@ -1,12 +1,14 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <exception>
 
 #include "core/Log.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/PitchCache.h"
 #include "engine/audio/Resample.h"
 
@@ -42,6 +44,7 @@ struct AudioDevice::Clip {
   int sampleRate = 0;
   double seconds = 0;
   std::vector<int16_t> ready;  // the device's frames at pitch 1, made elsewhere, until first played
+  bool pending = false;  // its samples are being made on a worker thread
 };
 
 struct AudioDevice::Voice {
@@ -54,7 +57,10 @@ struct AudioDevice::Voice {
 };
 
 struct AudioDevice::Mixer {
-  audio::PitchCache cache{kChunkCacheBytes, [](void* h) { Mix_FreeChunk(static_cast<Mix_Chunk*>(h)); }};
+  const audio::MixerLibrary& mix;
+  audio::PitchCache cache;
+  explicit Mixer(const audio::MixerLibrary& m)
+      : mix(m), cache(kChunkCacheBytes, [free = m.FreeChunk](void* h) { free(static_cast<Mix_Chunk*>(h)); }) {}
 };
 
 AudioDevice::AudioDevice() = default;
@@ -68,26 +74,28 @@ bool AudioDevice::Open(bool silent) {
     log::Warn("audio: another audio device already owns the mixer; this one runs silent");
     return false;
   }
+  const audio::MixerLibrary* mix = audio::LoadMixerLibrary();
+  if (!mix) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
     log::Warn("audio: no sound device ({}); running silent", SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, 1024) < 0) {
-    log::Warn("audio: could not open the sound device ({}); running silent", Mix_GetError());
+  if (mix->OpenAudio(kOutputRate, AUDIO_S16SYS, 2, 1024) < 0) {
+    log::Warn("audio: could not open the sound device ({}); running silent", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   int freq = kOutputRate, channels = 2;
   Uint16 format = AUDIO_S16SYS;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix->QuerySpec(&freq, &format, &channels);
   outputRate_ = freq > 0 ? freq : kOutputRate;
   outputChannels_ = std::max(channels, 1);
-  Mix_AllocateChannels(std::max<int>(kFirstChannels, static_cast<int>(voices_.size())));
-  voices_.resize(static_cast<size_t>(Mix_AllocateChannels(-1)));
+  mix->AllocateChannels(std::max<int>(kFirstChannels, static_cast<int>(voices_.size())));
+  voices_.resize(static_cast<size_t>(mix->AllocateChannels(-1)));
   // SDL_mixer marks a paused channel with the tick count of the pause, so a pause in the
   // first millisecond after SDL started (tick 0) would not hold. Wait that millisecond out.
   while (SDL_GetTicks() == 0) SDL_Delay(1);
-  mixer_ = std::make_unique<Mixer>();
+  mixer_ = std::make_unique<Mixer>(*mix);
   gMixerTaken = true;
   silent_ = false;
   log::Info("audio: sound device open at {} Hz, {} channels", outputRate_, outputChannels_);
@@ -95,12 +103,14 @@ bool AudioDevice::Open(bool silent) {
 }
 
 void AudioDevice::Close() {
+  TakeInPending(true);
   StopAll();
   if (mixer_) {
-    Mix_HaltChannel(-1);
+    const audio::MixerLibrary& mix = mixer_->mix;
+    mix.HaltChannel(-1);
     mixer_->cache.Clear();  // frees the chunks while the mixer still exists
     mixer_.reset();
-    Mix_CloseAudio();
+    mix.CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gMixerTaken = false;
   }
@@ -132,10 +142,11 @@ ClipId AudioDevice::AddClip(std::string name, std::vector<float> monoSamples, in
     c.sampleRate = sampleRate;
     c.seconds = seconds;
     c.ready.clear();
+    c.pending = false;
     if (mixer_) mixer_->cache.DropClip(existing.index);
     return existing;
   }
-  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds, {}});
+  clips_.push_back({std::move(name), std::move(monoSamples), sampleRate, seconds, {}, false});
   return {static_cast<int32_t>(clips_.size() - 1)};
 }
 
@@ -161,12 +172,63 @@ ClipId AudioDevice::AddSilentClip(std::string name, float seconds) {
   }
   ClipId id = FindClip(name);
   if (!id.IsValid()) {
-    clips_.push_back({std::move(name), {}, kOutputRate, 0, {}});
+    clips_.push_back({std::move(name), {}, kOutputRate, 0, {}, false});
     id = {static_cast<int32_t>(clips_.size() - 1)};
   }
   UnloadClip(id);
   clips_[id.index].seconds = seconds;
   return id;
+}
+
+std::vector<ClipId> AudioDevice::AddPendingClips(std::vector<std::pair<std::string, float>> namesAndSeconds,
+                                                 std::future<std::vector<PreparedClip>> samples) {
+  std::vector<ClipId> ids;
+  PendingBatch batch;
+  for (auto& [name, seconds] : namesAndSeconds) {
+    const ClipId id = AddSilentClip(std::move(name), seconds);
+    ids.push_back(id);
+    batch.clips.push_back(id.index);  // an invalid one keeps its place in the worker's list
+    if (id.IsValid()) clips_[id.index].pending = true;
+  }
+  batch.samples = std::move(samples);
+  if (batch.samples.valid()) pending_.push_back(std::move(batch));
+  return ids;
+}
+
+size_t AudioDevice::PendingClipCount() const {
+  size_t n = 0;
+  for (const Clip& c : clips_) n += c.pending;
+  return n;
+}
+
+void AudioDevice::TakeInPending(bool wait) {
+  for (size_t b = 0; b < pending_.size();) {
+    PendingBatch& batch = pending_[b];
+    if (!wait && batch.samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++b;
+      continue;
+    }
+    std::vector<PreparedClip> made;
+    try {
+      made = batch.samples.get();
+    } catch (const std::exception& e) {
+      log::Error("audio: making {} clips failed ({}); they stay silent", batch.clips.size(), e.what());
+    }
+    for (size_t i = 0; i < batch.clips.size(); ++i) {
+      const int32_t index = batch.clips[i];
+      if (index < 0 || static_cast<size_t>(index) >= clips_.size() || !clips_[index].pending) continue;
+      clips_[index].pending = false;  // a clip given other samples meanwhile keeps them
+      if (i >= made.size()) continue;
+      PreparedClip& p = made[i];
+      if (p.mono.empty()) continue;
+      if (p.frames.empty()) {
+        AddClip(clips_[index].name, std::move(p.mono), p.sampleRate);
+      } else {
+        AddClip(clips_[index].name, std::move(p.mono), p.sampleRate, std::move(p.frames));
+      }
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(b));
+  }
 }
 
 void AudioDevice::UnloadClip(ClipId clip) {
@@ -196,7 +258,7 @@ float AudioDevice::ClipDuration(ClipId clip) const {
 
 bool AudioDevice::Held(const Voice& v) const { return pausedBy_ != 0 && !v.params.ignorePause; }
 
-bool AudioDevice::ChannelBusy(int slot) const { return mixer_ && Mix_Playing(slot) != 0; }
+bool AudioDevice::ChannelBusy(int slot) const { return mixer_ && mixer_->mix.Playing(slot) != 0; }
 
 int AudioDevice::FreeSlot() {
   for (size_t i = 0; i < voices_.size(); ++i) {
@@ -207,15 +269,16 @@ int AudioDevice::FreeSlot() {
   if (voices_.size() >= static_cast<size_t>(kMaxVoices)) return -1;
   const int first = static_cast<int>(voices_.size());
   const int grown = std::min(kMaxVoices, std::max(kFirstChannels, first * 2));
-  if (mixer_ && Mix_AllocateChannels(grown) != grown) log::Warn("audio: could not grow to {} mixing channels", grown);
-  voices_.resize(static_cast<size_t>(mixer_ ? Mix_AllocateChannels(-1) : grown));
+  if (mixer_ && mixer_->mix.AllocateChannels(grown) != grown) log::Warn("audio: could not grow to {} mixing channels", grown);
+  voices_.resize(static_cast<size_t>(mixer_ ? mixer_->mix.AllocateChannels(-1) : grown));
   return first < static_cast<int>(voices_.size()) ? first : -1;
 }
 
 VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
   if (!clip.IsValid() || static_cast<size_t>(clip.index) >= clips_.size()) return {};
   if (mixer_ && clips_[clip.index].samples.empty()) {
-    log::Warn("audio: clip '{}' has no samples to play", clips_[clip.index].name);
+    // A clip still being made is simply not heard yet; one with no samples at all is a fault.
+    if (!clips_[clip.index].pending) log::Warn("audio: clip '{}' has no samples to play", clips_[clip.index].name);
     return {};
   }
   PlayParams p = params;
@@ -249,16 +312,16 @@ VoiceId AudioDevice::Play(ClipId clip, const PlayParams& params) {
     return audio::ResampleToS16(c.samples, c.sampleRate, pitch, outputRate_, outputChannels_);
   });
   if (!v.chunk->handle) {
-    v.chunk->handle = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(v.chunk->pcm.data()),
+    v.chunk->handle = mixer_->mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(v.chunk->pcm.data()),
                                         static_cast<Uint32>(v.chunk->pcm.size() * sizeof(int16_t)));
   }
   ApplyVolume(slot);
-  if (!v.chunk->handle || Mix_PlayChannel(slot, static_cast<Mix_Chunk*>(v.chunk->handle), p.loop ? -1 : 0) < 0) {
-    log::Warn("audio: could not play clip '{}' ({})", c.name, Mix_GetError());
+  if (!v.chunk->handle || mixer_->mix.PlayChannelTimed(slot, static_cast<Mix_Chunk*>(v.chunk->handle), p.loop ? -1 : 0, -1) < 0) {
+    log::Warn("audio: could not play clip '{}' ({})", c.name, SDL_GetError());
     Finish(slot);
     return {};
   }
-  if (Held(v)) Mix_Pause(slot);
+  if (Held(v)) mixer_->mix.Pause(slot);
   return id;
 }
 
@@ -275,7 +338,7 @@ const AudioDevice::Voice* AudioDevice::Find(VoiceId id) const {
 void AudioDevice::Finish(int slot) {
   Voice& v = voices_[slot];
   if (mixer_) {
-    Mix_HaltChannel(slot);
+    mixer_->mix.HaltChannel(slot);
     mixer_->cache.Release(v.chunk);
   }
   v.chunk = nullptr;
@@ -288,7 +351,7 @@ void AudioDevice::Stop(VoiceId voice) {
 
 bool AudioDevice::IsPlaying(VoiceId voice) const {
   if (!Find(voice)) return false;
-  return !mixer_ || Mix_Playing(static_cast<int>(voice.slot)) != 0;
+  return !mixer_ || mixer_->mix.Playing(static_cast<int>(voice.slot)) != 0;
 }
 
 void AudioDevice::SetVolume(VoiceId voice, float volume) {
@@ -311,7 +374,7 @@ void AudioDevice::ApplyVolume(int slot) {
   if (!mixer_) return;
   // Gains above 1 (groups boosted above 0 dB) cannot be louder than the chunk itself.
   const float gain = std::clamp(GainOf(voices_[slot]), 0.0f, 1.0f);
-  Mix_Volume(slot, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+  mixer_->mix.Volume(slot, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
 }
 
 void AudioDevice::PauseAll(bool paused, PauseHolder holder) {
@@ -323,8 +386,8 @@ void AudioDevice::PauseAll(bool paused, PauseHolder holder) {
   for (size_t i = 0; i < voices_.size(); ++i) {
     const Voice& v = voices_[i];
     if (!v.active || v.params.ignorePause) continue;
-    if (paused) Mix_Pause(static_cast<int>(i));
-    else Mix_Resume(static_cast<int>(i));
+    if (paused) mixer_->mix.Pause(static_cast<int>(i));
+    else mixer_->mix.Resume(static_cast<int>(i));
   }
 }
 
@@ -335,6 +398,7 @@ void AudioDevice::StopAll() {
 }
 
 void AudioDevice::Update(float realDt) {
+  if (!pending_.empty()) TakeInPending(false);
   const double dt = realDt > 0 ? realDt : 0.0;  // also drops NaN
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@
 #include "engine/audio/MixerGroups.h"
 
 namespace rb {
+
+// A clip's samples made away from the main thread: the mono samples and, optionally, the same
+// already in the device's frames at pitch 1 (see AddClip).
+struct PreparedClip {
+  std::vector<float> mono;
+  int sampleRate = 0;
+  std::vector<int16_t> frames;
+};
 
 class AudioDevice {
  public:
@@ -49,6 +58,14 @@ class AudioDevice {
   // A clip that keeps only its name and length: what a silent device needs of a sound, at no
   // cost in memory or time. A real device refuses to play it (with a log line).
   ClipId AddSilentClip(std::string name, float seconds);
+  // Clips whose samples a worker thread is making, one per name (with its length in seconds),
+  // in the order the worker's result lists them. Each has its name and length at once; until
+  // its samples arrive (Update takes them in) playing it quietly plays nothing. Close waits for
+  // the worker.
+  std::vector<ClipId> AddPendingClips(std::vector<std::pair<std::string, float>> namesAndSeconds,
+                                      std::future<std::vector<PreparedClip>> samples);
+  // Clips still waiting for their samples.
+  size_t PendingClipCount() const;
   // Frees a clip's samples; the clip keeps its name and id but plays no more until AddClip
   // gives it samples again. Voices playing it finish what they have.
   void UnloadClip(ClipId clip);
@@ -111,7 +128,14 @@ class AudioDevice {
   GroupId GroupOf(const Voice& v) const;
   int FreeSlot();
 
+  struct PendingBatch {
+    std::vector<int32_t> clips;
+    std::future<std::vector<PreparedClip>> samples;
+  };
+  void TakeInPending(bool wait);
+
   std::vector<Clip> clips_;
+  std::vector<PendingBatch> pending_;
   std::vector<Voice> voices_;  // index = mixer channel
   MixerGroups groups_;
   std::unique_ptr<Mixer> mixer_;

@@ -9,12 +9,16 @@
 
 namespace rb {
 
-// Synthesizes each recipe and adds it as a clip under the recipe's name; returns how many
-// were added.
+// Adds a clip under each recipe's name, with the recipe's length at once; a few worker
+// threads synthesize them (and convert them to the device's frames) while the game starts,
+// and the device takes the samples in as they are ready (clips played before then are not
+// heard). Returns how many clips were added.
 int AddRecipeClips(AudioDevice& device, const std::vector<SoundRecipe>& recipes,
                    int sampleRate = AudioDevice::kOutputRate);
 
-// LoadRecipes(folder) and AddRecipeClips in one (the game passes RB_CONTENT_DIR "/sounds").
+// LoadRecipes(folder), then the clips: on a silent device names and lengths only, nothing
+// synthesized; on one that is heard, AddRecipeClips. (The game passes its content folder's
+// "sounds".)
 int LoadSoundSet(AudioDevice& device, const std::string& folder);
 
 }  // namespace rb

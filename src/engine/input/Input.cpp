@@ -251,6 +251,12 @@ void Input::InjectWheel(Vec2 notches) {
   pendingWheel_ += notches;
 }
 
+void Input::InjectText(std::string_view utf8) {
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) pendingTyped_.push_back(c);
+  }
+}
+
 void Input::ReleaseDevices() {
   keys_.fill(false);
   mouse_.fill(false);
@@ -280,6 +286,8 @@ void Input::BeginFrame() {
   }
   wheel_ = pendingWheel_;
   pendingWheel_ = {};
+  typed_.swap(pendingTyped_);
+  pendingTyped_.clear();
   // Pointers whose release was reported last frame leave the list now.
   std::erase_if(pointerStates_, [](const PointerState& p) { return !p.live && !p.pendingPressed && !p.pendingReleased; });
   pointers_.clear();

@@ -73,6 +73,9 @@ class Input {
   // The mouse wheel's turn this frame, in notches (x right, y away from the user, as SDL
   // counts them: positive y scrolls a list up); taken at the mouse's position.
   Vec2 Wheel() const { return wheel_; }
+  // The text typed since the last frame (UTF-8), as the keyboard layout or an on-screen
+  // keyboard gives it; for text fields. Keys still press their controls as well.
+  const std::string& Typed() const { return typed_; }
   // True when the device has a touch screen: SDL reports one, or a finger has touched.
   bool HasTouchScreen() const { return touchScreen_; }
   // The device of the latest press (a key, a mouse button, a finger, a pad button or a
@@ -91,6 +94,8 @@ class Input {
   void InjectPointer(int64_t id, Vec2 pos, bool down);
   // Adds to this frame's wheel turn (notches; SDL's flipped direction already undone).
   void InjectWheel(Vec2 notches);
+  // Text typed (UTF-8); control characters are dropped.
+  void InjectText(std::string_view utf8);
   // Lets go of every key, mouse button, pad and pointer (the window lost focus, so their
   // releases would never arrive). Virtual presses stay.
   void ReleaseDevices();
@@ -172,6 +177,7 @@ class Input {
   std::vector<Pointer> pointers_;
   Vec2 mousePos_;
   Vec2 wheel_, pendingWheel_;
+  std::string typed_, pendingTyped_;
 
   // Physical keys behind each Key (both shift keys are one Key; releasing one keeps it held).
   std::array<uint8_t, 512> scancodeDown_{};

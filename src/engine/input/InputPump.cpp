@@ -124,6 +124,8 @@ void Input::HandleEvent(const void* sdlEvent) {
                     (e.motion.state & SDL_BUTTON_LMASK) != 0);
       break;
 
+    case SDL_TEXTINPUT: InjectText(e.text.text); break;
+
     case SDL_MOUSEWHEEL: {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
       const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;

@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyName
     "Left", "Right", "Up", "Down",
     "Space", "Enter", "Escape", "Tab", "Backspace",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
-    "Shift", "Ctrl",
+    "Shift", "Ctrl", "Page Up", "Page Down",
 };
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kButtonNames = {
     "A", "B", "X", "Y", "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right",

@@ -15,6 +15,7 @@ enum class Key : uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Shift,  // either shift key
   Ctrl,   // either control key
+  PageUp, PageDown,
   Count
 };
 

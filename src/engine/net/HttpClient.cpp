@@ -1,23 +1,16 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "core/Log.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace rb::net {
 
 namespace {
 
 constexpr size_t kMaxHeaderBytes = 64 * 1024;
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Transfer {
   const HttpRequest* request;
@@ -116,8 +109,13 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
     response.errorMessage = "unsupported method " + request.method;
     return response;
   }
-  GlobalInit();
-  CURL* curl = curl_easy_init();
+  const CurlLibrary* lib = LoadCurlLibrary();
+  if (!lib) {
+    response.error = HttpError::Other;
+    response.errorMessage = "libcurl is not available";
+    return response;
+  }
+  CURL* curl = lib->easy_init();
   if (!curl) {
     response.error = HttpError::Other;
     response.errorMessage = "libcurl could not start a transfer";
@@ -129,63 +127,61 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
   for (const auto& [k, v] : request.headers) {
     std::string line = k + ": " + v;
     if (line.find_first_of("\r\n") != std::string::npos) continue;  // no header injection
-    headers = curl_slist_append(headers, line.c_str());
+    headers = lib->slist_append(headers, line.c_str());
   }
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM time-outs
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(request.url));
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.totalTimeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "ragbrawl");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  lib->easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+  lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM time-outs
+  lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocolsFor(request.url));
+  lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib->easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, Millis(request.connectTimeoutSeconds));
+  lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, Millis(request.totalTimeoutSeconds));
+  lib->easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+  lib->easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+  lib->easy_setopt(curl, CURLOPT_USERAGENT, "ragbrawl");
+  lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  lib->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  lib->easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  lib->easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  if (headers) lib->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.method == "POST") {
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    lib->easy_setopt(curl, CURLOPT_POST, 1L);
+    lib->easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    lib->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
 
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = lib->easy_perform(curl);
   if (code == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   } else {
     response.error = t.tooLarge ? HttpError::TooLarge : Classify(code);
     response.body.clear();
     if (response.error == HttpError::TooLarge) {
       // The status and headers did arrive; callers that only want a header may use them.
       response.errorMessage = "the answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+      lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
-      response.errorMessage = errbuf[0] ? errbuf : curl_easy_strerror(code);
+      response.errorMessage = errbuf[0] ? errbuf : lib->easy_strerror(code);
       response.headers.clear();
       response.status = 0;
     }
   }
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
+  lib->slist_free_all(headers);
+  lib->easy_cleanup(curl);
   return response;
 }
 
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
 HttpClient::HttpClient(Options options)
-    : queue_(options.queue ? *options.queue : MainThread()), pool_(options.workers) {
-  GlobalInit();
-}
+    : queue_(options.queue ? *options.queue : MainThread()), pool_(options.workers) {}
 
 HttpClient::~HttpClient() { Shutdown(); }
 

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/Math.h"
@@ -25,11 +26,12 @@ inline BodyProxy* ProxyOf(const btCollisionObject* o) {
 }
 
 struct PhysicsImpl {
+  explicit PhysicsImpl(const PhysicsTuning& tuning);
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btDiscreteDynamicsWorld world;
 
   struct RawPoint {
     uint64_t keyA, keyB;

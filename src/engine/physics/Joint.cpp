@@ -141,6 +141,13 @@ Quat JointBasis(Vec3 axis, Vec3 secondary) {
 
 float ToRad(float deg) { return deg * kDeg2Rad; }
 
+// A body that cannot leave the play plane: no motion along x, turning only about x (the
+// world, for a joint with no connected body, cannot move at all).
+bool HeldInPlane(const btRigidBody* b) {
+  if (!b) return true;
+  return b->getLinearFactor().x() == 0 && b->getAngularFactor().y() == 0 && b->getAngularFactor().z() == 0;
+}
+
 }  // namespace
 
 void PhysicsWorld::SyncJoint(Joint* j) {
@@ -160,7 +167,9 @@ void PhysicsWorld::SyncJoint(Joint* j) {
     return;
   }
   Joint::Axes axes = j->Describe();
+  const bool inPlane = tuning_.skipOutOfPlaneRows && HeldInPlane(self->body_) && HeldInPlane(other ? other->body_ : nullptr);
   bool same = j->constraint_ && j->builtBody_ == self && j->builtConnected_ == other && axes == j->built_ &&
+              j->builtInPlane_ == inPlane &&
               j->builtAnchor_ == j->anchor && j->builtConnectedAnchor_ == j->connectedAnchor &&
               j->builtAxis_ == j->axis && j->builtSecondary_ == j->secondaryAxis && j->builtOrder_ == j->rotateOrder &&
               !j->dirty_;
@@ -192,9 +201,15 @@ void PhysicsWorld::SyncJoint(Joint* j) {
   btRigidBody& first = other ? *other->body_ : btTypedConstraint::getFixedBody();
   auto* c = new btGeneric6DofSpring2Constraint(first, *self->body_, ToBt(frameConn), ToBt(frameThis),
                                                static_cast<RotateOrder>(j->rotateOrder));
+  if (tuning_.jointSolverIterations > 0) c->setOverrideNumSolverIterations(tuning_.jointSolverIterations);
   float dt = std::max(lastDt_, 1e-4f);
+  // Between two bodies held in the play plane, with the joint's x axis across the plane, the
+  // rows along x and about y and z can push neither body (every impulse there is multiplied
+  // by a zero factor) yet cost solver work every iteration: they are left out.
+  const Vec3 across = (poseSelf.rotation * frameThis.rotation) * Vec3(1, 0, 0);
+  const bool skipOutOfPlane = inPlane && std::fabs(across.x) > 0.9999f;
   for (int i = 0; i < 3; ++i) {
-    switch (axes.linear[i]) {
+    switch (skipOutOfPlane && i == 0 ? JointMotion::Free : axes.linear[i]) {
       case JointMotion::Locked: c->setLimit(i, 0, 0); break;
       case JointMotion::Limited: c->setLimit(i, -axes.linearLimit, axes.linearLimit); break;
       case JointMotion::Free: c->setLimit(i, 1, -1); break;
@@ -206,13 +221,14 @@ void PhysicsWorld::SyncJoint(Joint* j) {
       lo = std::max(lo, -88.0f);
       hi = std::min(hi, 88.0f);
     }
-    switch (axes.angular[i]) {
+    switch (skipOutOfPlane && i > 0 ? JointMotion::Free : axes.angular[i]) {
       case JointMotion::Locked: c->setLimit(ai, 0, 0); break;
       // The physics engine counts angles the other way round from ours (right-handed about
       // the joint's axes), so limits and targets change sign on the way in.
       case JointMotion::Limited: c->setLimit(ai, -ToRad(std::max(lo, hi)), -ToRad(std::min(lo, hi))); break;
       case JointMotion::Free: c->setLimit(ai, 1, -1); break;
     }
+    if (skipOutOfPlane && i > 0) continue;
     const JointLimitSpring& ls = axes.angSpring[i];
     if (ls.spring > 0 && axes.angular[i] == JointMotion::Limited) {
       // A soft stop: a weak spring lets the limit be passed and pulls back slowly, a
@@ -242,6 +258,7 @@ void PhysicsWorld::SyncJoint(Joint* j) {
   j->builtAxis_ = j->axis;
   j->builtSecondary_ = j->secondaryAxis;
   j->builtOrder_ = j->rotateOrder;
+  j->builtInPlane_ = inPlane;
   j->frameThis_ = frameThis;
   j->frameConnected_ = frameConn;
   Quat connRot = other ? FromBt(other->body_->getWorldTransform().getRotation()) : Quat::Identity();

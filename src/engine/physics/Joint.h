@@ -103,6 +103,7 @@ class Joint : public Component {
   Axes built_;
   Vec3 builtAnchor_, builtConnectedAnchor_, builtAxis_, builtSecondary_;
   JointRotateOrder builtOrder_ = JointRotateOrder::XYZ;
+  bool builtInPlane_ = false;  // built between two bodies held in the play plane
   Pose frameThis_, frameConnected_;  // joint frame in each body (connected: world when none)
   Quat restRelative_;  // connected^-1 * this at creation, for projection
   bool dirty_ = true;

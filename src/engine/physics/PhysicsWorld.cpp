@@ -52,13 +52,47 @@ Collider* BodyProxy::ColliderFor(int childIndex) const {
   return nullptr;
 }
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<PhysicsImpl>()) {
+PhysicsTuning& PhysicsTuning::Defaults() {
+  static PhysicsTuning defaults;
+  return defaults;
+}
+
+namespace {
+// The sweep's box (m): the play plane is x = 0, and the arenas (sliding in and out between
+// waves) span a few tens of metres. Anything beyond is clamped to the box's side, which only
+// makes its pairs coarser. 16-bit edges give about 1.5 cm steps over 1000 m.
+constexpr float kSweepHalfDepth = 50, kSweepHalfSize = 500;
+
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(const PhysicsTuning& t) {
+  if (!t.sweepBroadphase) return std::make_unique<btDbvtBroadphase>();
+  // The sweep keeps a tree of its own for ray tests (queries walk the broadphase).
+  return std::make_unique<btAxisSweep3>(btVector3(-kSweepHalfDepth, -kSweepHalfSize, -kSweepHalfSize),
+                                        btVector3(kSweepHalfDepth, kSweepHalfSize, kSweepHalfSize),
+                                        static_cast<unsigned short>(PhysicsWorld::kMaxObjects + 2));
+}
+}  // namespace
+
+PhysicsImpl::PhysicsImpl(const PhysicsTuning& tuning)
+    : broadphase(MakeBroadphase(tuning)), world(&dispatcher, broadphase.get(), &solver, &config) {}
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : world_(world), tuning_(PhysicsTuning::Defaults()), impl_(std::make_unique<PhysicsImpl>(tuning_)) {
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
   auto& info = impl_->world.getSolverInfo();
-  info.m_numIterations = 12;
+  info.m_numIterations = std::max(1, tuning_.solverIterations);
   info.m_splitImpulse = 1;
+}
+
+bool PhysicsWorld::HasRoom(const char* what) {
+  if (!tuning_.sweepBroadphase || impl_->world.getNumCollisionObjects() < kMaxObjects) return true;
+  if (!warnedFull_) {
+    warnedFull_ = true;
+    log::Error("physics: the world holds {} objects, the most it can; {} (and any more) stays out of it", kMaxObjects,
+               what);
+  }
+  return false;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -72,6 +106,7 @@ PhysicsWorld::~PhysicsWorld() {
 Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->world.setGravity(ToBt(g)); }
 void PhysicsWorld::SetSolverIterations(int n) { impl_->world.getSolverInfo().m_numIterations = std::max(1, n); }
+int PhysicsWorld::SolverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
 float PhysicsWorld::StepLength() const { return world_.time().fixedDeltaTime(); }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(bodies_.size()); }
 int PhysicsWorld::contactPairCount() const { return static_cast<int>(impl_->current.size()); }
@@ -354,6 +389,7 @@ void PhysicsWorld::SyncBody(Rigidbody* rb) {
     rb->appliedConstraints_ = 0xFF;
   }
   if (!rb->inWorld_) {
+    if (!HasRoom(rb->gameObject().name.c_str())) return;
     impl_->world.addRigidBody(rb->body_);
     rb->inWorld_ = true;
     rb->filterDirty_ = true;
@@ -416,6 +452,8 @@ void PhysicsWorld::SyncStatic(Collider* c) {
       c->staticObject_ = nullptr;
     }
     delete c->staticShape_;
+    c->staticShape_ = nullptr;
+    if (!HasRoom(c->gameObject().name.c_str())) return;  // tried again at the next step
     c->staticShape_ = c->BuildShape(s);
     c->builtScale_ = s;
     c->builtSize_ = c->SizeKey();
@@ -482,6 +520,7 @@ void PhysicsWorld::WriteBack(Rigidbody* rb) {
 
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
+  const auto stepStart = std::chrono::steady_clock::now();
   lastDt_ = dt;
   // 1. Settings, shapes, teleports, forces.
   for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -574,6 +613,7 @@ void PhysicsWorld::Step(float dt) {
 
   // 4. Contacts, delivered after the physics engine is done.
   DispatchContacts();
+  stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
 }
 
 int PhysicsWorld::ActiveBodyCount() const {
@@ -951,7 +991,7 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   oa->setIgnoreCollisionCheck(ob, ignore);
   ob->setIgnoreCollisionCheck(oa, ignore);
   if (ignore && oa->getBroadphaseHandle()) {
-    impl_->broadphase.getOverlappingPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
+    impl_->broadphase->getOverlappingPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(),
                                                                        ob->getBroadphaseHandle(), &impl_->dispatcher);
   }
 }

@@ -24,6 +24,7 @@ class Rigidbody;
 class Collider;
 class Joint;
 struct PhysicsImpl;
+struct PhysicsDebugView;
 
 struct ContactPoint {
   Vec3 point;
@@ -65,8 +66,35 @@ struct BodyProxy {
   uint64_t order = 0;  // creation order, for deterministic sorting
 };
 
+// How a world's physics engine is set up. Worlds take the defaults when they are made;
+// benchmarks change them to compare set-ups.
+struct PhysicsTuning {
+  // Solver iterations per step for the contacts (more: stiffer contacts and joints, more
+  // time). Twelve: with 11 and fewer the stickman's slowest stop from a run takes
+  // 0.52-0.55 s, not half a second.
+  int solverIterations = 12;
+  // Solver iterations of the joints alone (0: as many as the contacts). The stickman's
+  // joints are most of the solver's rows; six keep it standing, running, stopping and
+  // getting up as twelve do (the locomotion probe passes; eight, oddly, stops a run a tenth
+  // of a second late, and four overshoots too), at half their work.
+  int jointSolverIterations = 6;
+  // A joint between two bodies held in the play plane leaves out the rows that could only
+  // push across the plane or turn it out of the plane (the bodies cannot move that way): its
+  // motion is the same, at about a quarter less solver work in a fight.
+  bool skipOutOfPlaneRows = true;
+  // The sweep-and-prune broadphase over a fixed box (cheaper than the tree for a world of a
+  // few hundred objects, and capped at kMaxObjects); false: the dynamic tree.
+  bool sweepBroadphase = true;
+
+  static PhysicsTuning& Defaults();
+};
+
 class PhysicsWorld {
  public:
+  // The most collision objects (bodies, scenery, triggers) one world holds with the sweep
+  // broadphase; more are refused with a log line.
+  static constexpr int kMaxObjects = 4000;
+
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -77,11 +105,16 @@ class PhysicsWorld {
   void SetGravity(const Vec3& g);
   // Solver iterations per step (more: stiffer joints, more time).
   void SetSolverIterations(int n);
+  int SolverIterations() const;
+  const PhysicsTuning& tuning() const { return tuning_; }
 
   void Step(float dt);
   // Seconds spent inside the physics engine's own step, over all steps so far: what the
   // game costs on top of it is the rest of a step (benchmarks).
   double EngineSeconds() const { return engineSeconds_; }
+  // Seconds spent in whole physics steps (Step: syncing, the engine, writing back, the
+  // contact callbacks), over all steps so far (the developer tools' frame figures).
+  double StepSeconds() const { return stepSeconds_; }
   // The number of bodies the physics engine is moving (not asleep, not kinematic).
   int ActiveBodyCount() const;
 
@@ -102,6 +135,10 @@ class PhysicsWorld {
 
   // Stops two colliders from touching each other (or lets them again).
   void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+
+  // Everything the physics engine holds as it is now, for drawing it over the scene
+  // (PhysicsDebug.h); `out` keeps its buffers from one call to the next.
+  void CollectDebugView(PhysicsDebugView& out) const;
 
   // Non-finite body placements found (and undone) since the world began.
   uint64_t nanEvents() const { return nanEvents_; }
@@ -131,12 +168,15 @@ class PhysicsWorld {
   void ProjectJoint(Joint* j);
   void WriteBack(Rigidbody* rb);
   void ApplyFilter(void* object, int layer, bool isTrigger);
+  // Whether the broadphase has room for one more object (logs once when it has not).
+  bool HasRoom(const char* what);
   void DispatchContacts();
   // Hands one contact event to every component of `target` (kind: 0-2 collision begin, stay,
   // exit; 3-5 trigger begin, stay, exit).
   static void Deliver(World& w, GameObject& target, int kind, const Collision& col, Collider* otherForTrigger);
 
   World& world_;
+  PhysicsTuning tuning_;
   std::unique_ptr<PhysicsImpl> impl_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Collider*> statics_;
@@ -146,6 +186,8 @@ class PhysicsWorld {
   uint64_t nextOrder_ = 1;
   float lastDt_ = 1.0f / 60.0f;
   double engineSeconds_ = 0;
+  bool warnedFull_ = false;
+  double stepSeconds_ = 0;
 };
 
 // Queries on the current world's physics.

@@ -41,6 +41,11 @@ void Canvas::SetFrameTarget(SDL_Texture* target, int w, int h, SDL_Surface* pixe
   framePixels_ = target ? nullptr : pixels;
   frameW_ = w;
   frameH_ = h;
+  hasBase_ = lastHasBase_ = false;  // a new frame holds nothing of the old one
+  tilesW_ = (w + kTile - 1) / kTile;
+  tilesH_ = (h + kTile - 1) / kTile;
+  drawn_.assign(static_cast<size_t>(tilesW_) * static_cast<size_t>(tilesH_), 0);
+  drawnBefore_ = drawn_;
   if (!activeLayer_) {
     SDL_SetRenderTarget(renderer_, frameTarget_);
     ResetTargetState(w, h);
@@ -54,7 +59,7 @@ void Canvas::ResetTargetState(int w, int h) {
   ApplyClip();
 }
 
-void Canvas::BeginFrame() {
+void Canvas::BeginFrame(Color clear) {
   if (activeLayer_) EndLayer();
   SDL_SetRenderTarget(renderer_, frameTarget_);
   ResetTargetState(frameW_, frameH_);
@@ -62,6 +67,36 @@ void Canvas::BeginFrame() {
   alpha_ = 1.0f;
   stats_ = {};
   pictures_->NewFrame();
+  lastBase_ = base_;
+  lastHasBase_ = hasBase_;
+  hasBase_ = false;
+  drawnBefore_.swap(drawn_);
+  std::fill(drawn_.begin(), drawn_.end(), 0);
+  if (framePixels_) {
+    pendingClear_ = true;
+    clearColor_ = clear;
+  } else {
+    SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
+    SDL_RenderClear(renderer_);
+  }
+}
+
+void Canvas::ClearIfPending() {
+  if (!pendingClear_ || activeLayer_) return;
+  pendingClear_ = false;
+  SDL_SetRenderDrawColor(renderer_, clearColor_.R8(), clearColor_.G8(), clearColor_.B8(), clearColor_.A8());
+  SDL_RenderClear(renderer_);
+}
+
+void Canvas::MarkDrawn(float x0, float y0, float x1, float y1) {
+  if (!framePixels_ || activeLayer_ || !hasBase_) return;  // only what lies over a base needs putting back
+  if (!(x0 < x1 && y0 < y1)) return;
+  auto tile = [](float v, int n) { return std::clamp(static_cast<int>(std::floor(v / kTile)), 0, n - 1); };
+  if (x1 < 0 || y1 < 0 || x0 >= static_cast<float>(frameW_) || y0 >= static_cast<float>(frameH_)) return;
+  const int tx0 = tile(x0 - 1, tilesW_), tx1 = tile(x1 + 1, tilesW_), ty0 = tile(y0 - 1, tilesH_), ty1 = tile(y1 + 1, tilesH_);
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    std::fill_n(drawn_.begin() + static_cast<std::ptrdiff_t>(ty) * tilesW_ + tx0, tx1 - tx0 + 1, uint8_t{1});
+  }
 }
 
 void Canvas::EndFrame() {
@@ -70,6 +105,7 @@ void Canvas::EndFrame() {
     EndLayer();
   }
   Flush();
+  ClearIfPending();  // nothing was drawn
   if ((clips_.size() != 1 || !alphas_.empty()) && !warnedStacks_) {
     warnedStacks_ = true;
     log::Warn("render: a frame ended with {} clip(s) and {} alpha(s) still pushed", clips_.size() - 1, alphas_.size());
@@ -106,7 +142,15 @@ void Canvas::Flush() {
     // Headless frames: SDL's rasteriser walks every pixel of each triangle's bounding box,
     // which makes thin diagonal limbs and fringes cost many times their area; ours only
     // visits covered pixels. What SDL has queued (copies, rectangles) lands first.
+    ClearIfPending();
     SDL_RenderFlush(renderer_);
+    if (hasBase_) {
+      // Each triangle on its own: a batch's shapes may lie far apart.
+      for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const Vertex &a = verts_[indices_[i]], &b = verts_[indices_[i + 1]], &c = verts_[indices_[i + 2]];
+        MarkDrawn(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}));
+      }
+    }
     FillBatchIntoFrame();
     ++stats_.geometryCalls;
     stats_.triangles += static_cast<int>(indices_.size() / 3);
@@ -258,7 +302,9 @@ void Canvas::EmitRect(float x0, float y0, float x1, float y1, Packed c) {
       // Headless frames: SDL blends a translucent fill pixel by pixel through its generic
       // path (cards, masks and shadows made that most of a screen's cost); this loop
       // rounds the same way.
+      ClearIfPending();
       SDL_RenderFlush(renderer_);
+      MarkDrawn(static_cast<float>(ix0), static_cast<float>(iy0), static_cast<float>(ix1), static_cast<float>(iy1));
       FillRectIntoFrame(ix0, iy0, ix1, iy1, c);
       return;
     }
@@ -279,7 +325,10 @@ void Canvas::EmitRect(float x0, float y0, float x1, float y1, Packed c) {
 void Canvas::Text(std::string_view markup, Vec2 pos, const TextStyle& style) {
   if (clips_.back().Empty() || markup.empty()) return;
   Flush();
-  stats_.textureCopies += text_->Draw(markup, pos, style, alpha_, activeLayer_ ? nullptr : framePixels_);
+  if (!activeLayer_) ClearIfPending();
+  RectF touched;
+  stats_.textureCopies += text_->Draw(markup, pos, style, alpha_, activeLayer_ ? nullptr : framePixels_, &touched);
+  if (!touched.Empty()) MarkDrawn(touched.x, touched.y, touched.Right(), touched.Bottom());
 }
 
 Vec2 Canvas::MeasureText(std::string_view markup, const TextStyle& style) { return text_->Measure(markup, style); }

@@ -146,14 +146,33 @@ class Canvas {
     // stretches before it turns; a picture is mostly drawn at one size for a while).
     std::vector<uint32_t> stretched;
     int stretchedW = 0, stretchedH = 0;
+    uint64_t generation = 0;  // a new number each time it is made or drawn again
   };
+  // A headless frame that starts with a whole-frame copy of an opaque layer (the scenery)
+  // has that copy as its base; the next frame with the same base puts back only the tiles
+  // drawn over since, instead of clearing the frame and copying all of it again.
+  struct FrameBase {
+    LayerId layer = 0;
+    uint64_t generation = 0;
+    int sx = 0, sy = 0;
+    bool operator==(const FrameBase&) const = default;
+  };
+  static constexpr int kTile = 32;  // px
 
   Canvas(SDL_Renderer* renderer, bool software, bool antiAlias, std::string fontDir);
   // `pixels`: the surface the renderer draws into when `target` is null (headless). The
   // canvas then fills the frame's triangles itself, straight into those pixels.
   void SetFrameTarget(SDL_Texture* target, int w, int h, SDL_Surface* pixels = nullptr);
-  void BeginFrame();
+  // `clear`: the frame's colour. Headless, the clear waits for the first thing drawn, which
+  // may be a base that covers it all anyway.
+  void BeginFrame(Color clear);
   void EndFrame();
+  // Headless: clears the frame now if that is still to be done (before it is read).
+  void ClearIfPending();
+  // Notes that the frame's pixels in this rectangle (px) were drawn over.
+  void MarkDrawn(float x0, float y0, float x1, float y1);
+  // The whole-frame opaque copy a frame may start with; false when it is not one.
+  bool CopyBase(Layer& l, LayerId id, int sx, int sy, int sw, int sh, const RectF& dst, float alpha);
 
   Packed Pack(Color c) const;
   bool Visible(Vec2 lo, Vec2 hi) const;
@@ -212,6 +231,13 @@ class Canvas {
   Mesh2D scratch2_;
   std::vector<Vec2> scratchPoints_;
   std::vector<Layer> layers_;  // LayerId = index + 1
+  uint64_t nextGeneration_ = 1;
+  bool pendingClear_ = false;
+  Color clearColor_;
+  FrameBase base_, lastBase_;
+  bool hasBase_ = false, lastHasBase_ = false;
+  std::vector<uint8_t> drawn_, drawnBefore_;  // per tile: drawn over since the base (this frame, the last)
+  int tilesW_ = 0, tilesH_ = 0;
   std::vector<uint32_t> layerPixels_;
   CanvasStats stats_;
   bool warnedPolygon_ = false;

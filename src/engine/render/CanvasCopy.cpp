@@ -83,6 +83,38 @@ bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
+
+// x / 255 rounded down in each 16-bit lane, as Div255 below.
+[[gnu::target("avx2")]] inline __m256i Div255Wide(__m256i x) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels of BlendSpan's sum (16-bit lanes), as its four-pixel step does them.
+[[gnu::target("avx2")]] inline __m256i BlendHalfWide(__m256i s16, __m256i d16, __m256i vmod, bool modulate) {
+  const __m256i alphaLanes = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+  const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
+  if (modulate) s16 = Div255Wide(_mm256_mullo_epi16(s16, vmod));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+  const __m256i inv = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i sc = _mm256_or_si256(_mm256_and_si256(s16, colourLanes), alphaLanes);
+  return _mm256_add_epi16(Div255Wide(_mm256_mullo_epi16(sc, a)), Div255Wide(_mm256_mullo_epi16(d16, inv)));
+}
+
+// BlendSpan's four-pixel step (below), eight pixels at a time: the same sums lane for lane.
+[[gnu::target("avx2")]] int BlendSpanWide(uint32_t* dst, const uint32_t* src, int n, uint32_t mod, bool modulate) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i vmod = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero)) == -1) continue;  // nothing to add
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    const __m256i lo = BlendHalfWide(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), vmod, modulate);
+    const __m256i hi = BlendHalfWide(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), vmod, modulate);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
 #endif
 
 }  // namespace
@@ -122,6 +154,9 @@ void BlendFill(uint32_t* dst, int n, uint32_t argb) {
 void BlendSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t mod) {
   const bool tinted = (mod | 0xFF000000u) != 0xFFFFFFFFu;
   int x = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  if (HasAvx2()) x = BlendSpanWide(dst, src, n, mod, tinted || (mod >> 24) != 255);
+#endif
 #if defined(__SSE2__)
   // Four pixels at a time. Each channel comes out as in Blend: the source modulated, then
   // times its alpha plus the destination times the rest, each divided down on its own (the
@@ -140,7 +175,7 @@ void BlendSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t mod) {
     const __m128i sc = _mm_or_si128(_mm_and_si128(s16, colourLanes), alphaLanes);
     return _mm_add_epi16(Div255(_mm_mullo_epi16(sc, a)), Div255(_mm_mullo_epi16(d16, inv)));
   };
-  for (; x + 4 <= n; x += 4) {
+  for (; x + 4 <= n; x += 4) {  // (what the wide step left)
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;  // nothing to add
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
@@ -175,6 +210,32 @@ namespace {
   }
   return out;
 }
+
+#if defined(__SSE2__)
+// The same mix with 8-bit weights, all four channels at once: within a level or two of
+// SDL's (its copies' soft edges differ from ours by that much anyway), at a fraction of the
+// cost. Turned and stretched pictures are mixed this way.
+[[gnu::always_inline]] inline uint32_t MixQuick(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, int32_t ex,
+                                                int32_t ey) {
+  if (c00 == c01 && c10 == c11 && c00 == c10) return c00;
+  const __m128i zero = _mm_setzero_si128();
+  const int16_t wx = static_cast<int16_t>(ex >> 8), wy = static_cast<int16_t>(ey >> 8);
+  // Left texels weighed by 256 - wx, right ones by wx: one row's two texels side by side.
+  const __m128i wRow = _mm_set_epi16(wx, wx, wx, wx, static_cast<int16_t>(256 - wx), static_cast<int16_t>(256 - wx),
+                                     static_cast<int16_t>(256 - wx), static_cast<int16_t>(256 - wx));
+  const __m128i top = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c01), static_cast<int>(c00)), zero), wRow);
+  const __m128i bottom = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(c11), static_cast<int>(c10)), zero), wRow);
+  // Each row's sum (the two halves added), down to 8 bits.
+  const __m128i t = _mm_srli_epi16(_mm_add_epi16(top, _mm_srli_si128(top, 8)), 8);
+  const __m128i b = _mm_srli_epi16(_mm_add_epi16(bottom, _mm_srli_si128(bottom, 8)), 8);
+  const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<int16_t>(256 - wy))),
+                                                 _mm_mullo_epi16(b, _mm_set1_epi16(wy))),
+                                   8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, zero)));
+}
+#else
+#define MixQuick Mix
+#endif
 
 // A stretch with SDL's linear filter (7-bit weights, edges held), of the block at (sx, sy)
 // into an ow x oh picture.
@@ -363,7 +424,7 @@ bool Canvas::CopyIntoFrame(Layer& l, int sx, int sy, int sw, int sh, float dx, f
         c = *p;
       } else {
         const int64_t right = ti + 1 < sx + sw ? 1 : 0, down = ui + 1 < sy + sh ? texW : 0;
-        c = Mix(p[0], p[right], p[down], p[down + right], ex, ey);
+        c = MixQuick(p[0], p[right], p[down], p[down + right], ex, ey);
       }
       if (blend) {
         Blend(out[x], c, mod);

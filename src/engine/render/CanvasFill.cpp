@@ -178,7 +178,7 @@ void FillTriangle(const Target& t, const V& v0, const V& v1, const V& v2, bool b
         if (c0.a == 255) {
           for (int64_t x = lo; x < hi; ++x) row[x] = solid;
         } else {
-          for (int64_t x = lo; x < hi; ++x) row[x] = over(row[x]);
+          BlendFill(row + lo, static_cast<int>(hi - lo), solid);  // as `over` does, several pixels at once
         }
       } else {
         int64_t w0 = At(e0, lo), w1 = At(e1, lo), w2 = At(e2, lo);

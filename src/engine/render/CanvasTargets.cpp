@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "engine/render/Canvas.h"
@@ -33,11 +34,11 @@ LayerId Canvas::CreateLayer(int width, int height, bool opaque) {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   for (size_t i = 0; i < layers_.size(); ++i) {
     if (!layers_[i].texture) {
-      layers_[i] = {tex, width, height, opaque, {}, {}, 0, 0};
+      layers_[i] = {tex, width, height, opaque, {}, {}, 0, 0, nextGeneration_++};
       return static_cast<LayerId>(i + 1);
     }
   }
-  layers_.push_back({tex, width, height, opaque, {}, {}, 0, 0});
+  layers_.push_back({tex, width, height, opaque, {}, {}, 0, 0, nextGeneration_++});
   return static_cast<LayerId>(layers_.size());
 }
 
@@ -79,6 +80,7 @@ void Canvas::EndLayer() {
   if (l) {
     l->stretched.clear();
     l->stretchedW = l->stretchedH = 0;
+    l->generation = nextGeneration_++;
   }
   if (l && !l->opaque) {
     Unpremultiply(*l);
@@ -153,6 +155,12 @@ void Canvas::DrawLayer(LayerId id, const RectF& src, const RectF& dst, float alp
   Flush();
   const SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
                    static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+  if (CopyBase(*l, id, s.x, s.y, s.w, s.h, dst, a)) {
+    ++stats_.textureCopies;
+    return;
+  }
+  if (!activeLayer_) ClearIfPending();
+  MarkDrawn(dst.x, dst.y, dst.Right(), dst.Bottom());
   if (CopyIntoFrame(*l, s.x, s.y, s.w, s.h, dst.x, dst.y, dst.w, dst.h, 0, 0, 0, false, false, a,
                     !(l->opaque && a >= 1.0f))) {
     ++stats_.textureCopies;
@@ -176,6 +184,8 @@ void Canvas::DrawLayerTurned(LayerId id, Vec2 pivot, Vec2 size, Vec2 at, float a
   const float reach = std::sqrt(rx * rx + ry * ry);
   if (!Visible({at.x - reach, at.y - reach}, {at.x + reach, at.y + reach})) return;
   Flush();
+  if (!activeLayer_) ClearIfPending();
+  MarkDrawn(at.x - reach, at.y - reach, at.x + reach, at.y + reach);
   const float cx = flipX ? size.x - pivot.x : pivot.x, cy = flipY ? size.y - pivot.y : pivot.y;
   const SDL_FRect d{at.x - cx, at.y - cy, size.x, size.y};
   const float turn = std::fmod(angleDeg, 360.0f);
@@ -194,6 +204,46 @@ void Canvas::DrawLayerTurned(LayerId id, Vec2 pivot, Vec2 size, Vec2 at, float a
     SDL_RenderCopyExF(renderer_, l->texture, nullptr, &d, -turn, &centre, static_cast<SDL_RendererFlip>(flip));
   }
   ++stats_.textureCopies;
+}
+
+bool Canvas::CopyBase(Layer& l, LayerId id, int sx, int sy, int sw, int sh, const RectF& dst, float alpha) {
+  const RectF whole(0, 0, static_cast<float>(frameW_), static_cast<float>(frameH_));
+  if (!pendingClear_ || activeLayer_ || !framePixels_ || !l.opaque || alpha < 1.0f || !(dst == whole) ||
+      sw != frameW_ || sh != frameH_ || !(clips_.back() == whole) || sx < 0 || sy < 0 || sx + sw > l.w ||
+      sy + sh > l.h || l.pixels.size() != static_cast<size_t>(l.w) * static_cast<size_t>(l.h)) {
+    return false;
+  }
+  const FrameBase base{id, l.generation, sx, sy};
+  // The frame still holds the last one: where it drew nothing over the same base, the
+  // base's pixels are there already.
+  const bool onlyDrawn = lastHasBase_ && lastBase_ == base;
+  SDL_RenderFlush(renderer_);
+  uint32_t* frame = static_cast<uint32_t*>(framePixels_->pixels);
+  const int64_t pitch = framePixels_->pitch / 4;
+  for (int y = 0; y < frameH_; ++y) {
+    uint32_t* out = frame + y * pitch;
+    const uint32_t* in = l.pixels.data() + static_cast<int64_t>(sy + y) * l.w + sx;
+    if (!onlyDrawn) {
+      std::memcpy(out, in, static_cast<size_t>(frameW_) * 4);
+      continue;
+    }
+    const uint8_t* tiles = drawnBefore_.data() + static_cast<ptrdiff_t>(y / kTile) * tilesW_;
+    for (int tx = 0; tx < tilesW_;) {
+      if (!tiles[tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tilesW_ && tiles[end]) ++end;
+      const int x0 = tx * kTile, x1 = std::min(end * kTile, frameW_);
+      std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * 4);
+      tx = end;
+    }
+  }
+  pendingClear_ = false;
+  hasBase_ = true;
+  base_ = base;
+  return true;
 }
 
 void Canvas::DestroyLayer(LayerId id) {

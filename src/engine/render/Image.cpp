@@ -1,52 +1,62 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
-#include <cstring>
+#include <bit>
 
 #include "core/Log.h"
 
 namespace rb {
+
+namespace {
+// ARGB8888 as 32-bit words: in memory, B G R A on a little-endian machine.
+constexpr png_uint_32 kFormat = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+// Larger pictures than any screen are refused rather than read into memory.
+constexpr uint64_t kMaxPixels = 16384ull * 16384ull;
+}  // namespace
 
 bool SavePng(const Image& image, const std::string& path) {
   if (image.Empty() || image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
     log::Error("render: cannot save '{}': the image is empty", path);
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.pixels.data()), image.width,
-                                                      image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) {
-    log::Error("render: cannot save '{}': {}", path, SDL_GetError());
-    return false;
-  }
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) log::Error("render: cannot save '{}': {}", path, IMG_GetError());
-  SDL_FreeSurface(s);
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = kFormat;
+  // Screenshots are saved in the middle of a run: a quick, lighter compression.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  const bool ok = png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), image.width * 4, nullptr) != 0;
+  if (!ok) log::Error("render: cannot save '{}': {}", path, png.message);
+  png_image_free(&png);
   return ok;
 }
 
 bool LoadPng(const std::string& path, Image& out) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    log::Error("render: cannot read '{}': {}", path, IMG_GetError());
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    log::Error("render: cannot read '{}': {}", path, png.message);
+    png_image_free(&png);
     return false;
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) {
-    log::Error("render: cannot convert '{}': {}", path, SDL_GetError());
+  if (static_cast<uint64_t>(png.width) * png.height > kMaxPixels) {
+    log::Error("render: cannot read '{}': {} x {} pixels is larger than any picture the game uses", path, png.width,
+               png.height);
+    png_image_free(&png);
     return false;
   }
-  out.width = argb->w;
-  out.height = argb->h;
-  out.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
-  for (int y = 0; y < argb->h; ++y) {
-    std::memcpy(&out.pixels[static_cast<size_t>(y) * static_cast<size_t>(argb->w)],
-                static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(argb->pitch),
-                static_cast<size_t>(argb->w) * 4);
+  png.format = kFormat;
+  std::vector<uint32_t> pixels(static_cast<size_t>(png.width) * static_cast<size_t>(png.height));
+  if (!png_image_finish_read(&png, nullptr, pixels.data(), static_cast<png_int_32>(png.width * 4), nullptr)) {
+    log::Error("render: cannot read '{}': {}", path, png.message);
+    png_image_free(&png);
+    return false;
   }
-  SDL_FreeSurface(argb);
+  out.width = static_cast<int>(png.width);
+  out.height = static_cast<int>(png.height);
+  out.pixels = std::move(pixels);
   return true;
 }
 

@@ -25,7 +25,7 @@ struct Image {
   }
 };
 
-// PNG files through SDL_image. Both log the path and the reason on failure.
+// PNG files through libpng. Both log the path and the reason on failure.
 bool SavePng(const Image& image, const std::string& path);
 bool LoadPng(const std::string& path, Image& out);
 

@@ -161,9 +161,7 @@ void RenderDevice::BeginFrame(Color clear) {
     SDL_GetRendererOutputSize(renderer_, &wantW_, &wantH_);
   }
   if ((wantW_ != width_ || wantH_ != height_) && wantW_ > 0 && wantH_ > 0) MakeFrameTarget(wantW_, wantH_);
-  canvas_->BeginFrame();
-  SDL_SetRenderDrawColor(renderer_, clear.R8(), clear.G8(), clear.B8(), clear.A8());
-  SDL_RenderClear(renderer_);
+  canvas_->BeginFrame(clear);
   inFrame_ = true;
 }
 
@@ -190,6 +188,12 @@ bool RenderDevice::ReadFrame(Image& out) {
   canvas_->Flush();
   const bool layer = canvas_->activeLayer_ != 0;
   if (layer) SDL_SetRenderTarget(renderer_, frame_);
+  if (canvas_->pendingClear_) {  // nothing drawn into the frame yet: it reads as cleared
+    const Color c = canvas_->clearColor_;
+    SDL_SetRenderDrawColor(renderer_, c.R8(), c.G8(), c.B8(), c.A8());
+    SDL_RenderClear(renderer_);
+    canvas_->pendingClear_ = false;
+  }
   out.width = width_;
   out.height = height_;
   out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));

@@ -26,9 +26,9 @@ void LocalBounds(const VectorSprite& s, Vec2& lo, Vec2& hi) {
   }
 }
 
-// Sizes in steps of 1/16 of an octave (4.4 %): a held weapon seen at a slant keeps changing
-// its height on screen, and one picture serves for a step, stretched the rest of the way.
-constexpr float kStepsPerOctave = 16.0f;
+// Sizes in steps of 1/256 of an octave (0.27 %, under a pixel for any picture allowed): a
+// picture is made at the size it is drawn and copied unstretched.
+constexpr float kStepsPerOctave = 256.0f;
 int32_t SizeStep(float pxPerUnit) { return static_cast<int32_t>(std::lround(std::log2(pxPerUnit) * kStepsPerOctave)); }
 float StepSize(int32_t step) { return std::exp2(static_cast<float>(step) / kStepsPerOctave); }
 
@@ -58,11 +58,32 @@ bool SpritePictures::Draw(Canvas& canvas, const VectorSprite& sprite, Vec2 scree
   for (const SpriteShape& sh : sprite.shapes) tinted = tinted || sh.tint;
   const Key key{sprite.uid.value, static_cast<uint32_t>(sprite.shapes.size()), tinted ? Rgba(tint) : 0u,
                 SizeStep(ax), SizeStep(ay)};
-  auto it = pictures_.find(key);
-  if (it != pictures_.end() && !canvas.IsLayer(it->second.layer)) {  // the device went, and its layers with it
-    pixels_ -= static_cast<int64_t>(it->second.w) * it->second.h;
-    pictures_.erase(it);
-    it = pictures_.end();
+  auto live = [&](const Key& k) {
+    auto i = pictures_.find(k);
+    if (i != pictures_.end() && !canvas.IsLayer(i->second.layer)) {  // the device went, and its layers with it
+      pixels_ -= static_cast<int64_t>(i->second.w) * i->second.h;
+      pictures_.erase(i);
+      i = pictures_.end();
+    }
+    return i;
+  };
+  auto it = live(key);
+  if (it == pictures_.end()) {
+    // A new size of a sprite already pictured is stretched from its newest picture until
+    // the size has held for a frame.
+    const auto asked = asked_.find(key);
+    const bool held = asked != asked_.end() && asked->second + 1 >= frame_;
+    asked_[key] = frame_;
+    const auto newest = newest_.find(key.Look());
+    auto stretchFrom = newest == newest_.end() ? pictures_.end() : live(newest->second);
+    // Stretched at most twice or half its size: further, a picture of its own is made.
+    if (stretchFrom != pictures_.end() &&
+        (std::abs(stretchFrom->first.sx - key.sx) > kStepsPerOctave || std::abs(stretchFrom->first.sy - key.sy) > kStepsPerOctave)) {
+      stretchFrom = pictures_.end();
+    }
+    if (stretchFrom != pictures_.end() && (!held || madeThisFrame_ >= limits_.newPerFrame)) {
+      it = stretchFrom;
+    }
   }
   if (it == pictures_.end()) {
     if (madeThisFrame_ >= limits_.newPerFrame) return false;
@@ -94,6 +115,8 @@ bool SpritePictures::Draw(Canvas& canvas, const VectorSprite& sprite, Vec2 scree
     ++madeThisFrame_;
     pixels_ += static_cast<int64_t>(p.w) * p.h;
     it = pictures_.emplace(key, p).first;
+    newest_[key.Look()] = key;
+    asked_.erase(key);
   }
   Picture& p = it->second;
   p.lastFrame = frame_;
@@ -105,6 +128,13 @@ bool SpritePictures::Draw(Canvas& canvas, const VectorSprite& sprite, Vec2 scree
   const Vec2 pivot = exact ? p.origin : Vec2{p.origin.x * fx, p.origin.y * fy};
   canvas.DrawLayerTurned(p.layer, pivot, size, screenPos, angleDeg, pixelScale.x < 0, pixelScale.y < 0, alpha);
   return true;
+}
+
+void SpritePictures::NewFrame() {
+  ++frame_;
+  madeThisFrame_ = 0;
+  // Sizes not asked for since the last frame are forgotten.
+  std::erase_if(asked_, [this](const auto& a) { return a.second + 1 < frame_; });
 }
 
 void SpritePictures::EvictFor(Canvas& canvas, int64_t pixels) {
@@ -125,6 +155,8 @@ void SpritePictures::Clear(Canvas* canvas) {
     for (auto& [key, p] : pictures_) canvas->DestroyLayer(p.layer);
   }
   pictures_.clear();
+  newest_.clear();
+  asked_.clear();
   pixels_ = 0;
 }
 

@@ -1,9 +1,14 @@
 // Pictures of vector sprites. A sprite drawn again and again at one size (a weapon, a saw,
-// a belt's arrows, a crate) is filled once into a small transparent layer and from then on
-// copied from it, turned and mirrored as asked, which costs the software renderer a small
-// fraction of filling its triangles every frame. The pictures belong to one canvas; the
-// least recently used go when there are too many, and a sprite whose size keeps changing
-// is simply drawn as shapes once the frame's budget of new pictures is spent.
+// a belt's arrows, a crate) is filled once into a small transparent layer at the size it is
+// drawn and from then on copied from it unstretched, turned and mirrored as asked, which
+// costs the software renderer a small fraction of filling its triangles every frame.
+//
+// A sprite seen for the first time gets its picture at once. When its size changes, the
+// picture it has is stretched to the new size until that size holds for a second frame
+// (a held weapon seen at a slant changes its height every frame: it is never pictured
+// again and again); then the new size gets a picture of its own. The pictures belong to
+// one canvas; the least recently used go when there are too many, and once the frame's
+// budget of new pictures is spent, a sprite with no picture is drawn as shapes.
 #pragma once
 
 #include <cstdint>
@@ -34,10 +39,7 @@ class SpritePictures {
   bool Draw(Canvas& canvas, const VectorSprite& sprite, Vec2 screenPos, float angleDeg, Vec2 pixelScale, Color tint,
             float alpha);
   // Called as a frame begins.
-  void NewFrame() {
-    ++frame_;
-    madeThisFrame_ = 0;
-  }
+  void NewFrame();
   // Forgets every picture (their layers are the canvas's to free).
   void Clear(Canvas* canvas);
 
@@ -51,6 +53,8 @@ class SpritePictures {
     uint32_t tint;
     int32_t sx, sy;  // px per unit, in size steps
     bool operator==(const Key&) const = default;
+    // The same sprite and tint at any size.
+    Key Look() const { return {sprite, shapes, tint, 0, 0}; }
   };
   struct KeyHash {
     size_t operator()(const Key& k) const;
@@ -66,6 +70,10 @@ class SpritePictures {
 
   Limits limits_;
   std::unordered_map<Key, Picture, KeyHash> pictures_;
+  // Per sprite and tint: the size of its newest picture.
+  std::unordered_map<Key, Key, KeyHash> newest_;
+  // Sizes asked for without a picture, and the frame they were last asked in.
+  std::unordered_map<Key, uint64_t, KeyHash> asked_;
   int64_t pixels_ = 0;
   uint64_t frame_ = 0;
   int madeThisFrame_ = 0;

@@ -15,24 +15,12 @@ namespace rb {
 
 namespace {
 
-// Texts are rasterised at a few fixed sizes and scaled to the size asked for, so a
-// growing countdown digit reuses a handful of textures instead of making one per frame.
-int BucketSize(float size) {
-  int s = std::max(1, static_cast<int>(std::lround(size)));
-  if (s <= 32) return s;
-  auto up = [](int v, int step) { return (v + step - 1) / step * step; };
-  if (s <= 64) return up(s, 4);
-  if (s <= 128) return up(s, 8);
-  return std::min(up(s, 16), 512);
-}
+// Texts are rasterised at the whole pixel size nearest the one asked for and drawn
+// unscaled (crisp, and a plain blend in the software renderer); only texts larger than
+// any screen's are rasterised at the largest size and scaled up.
+constexpr int kLargestRasterised = 512;
 
-// The largest size BucketSize keeps as it is, at or below `s`.
-int BucketFloor(int s) {
-  if (s <= 32) return std::max(1, s);
-  if (s <= 64) return s / 4 * 4;
-  if (s <= 128) return s / 8 * 8;
-  return std::min(s / 16 * 16, 512);
-}
+int RasterSize(float size) { return std::clamp(static_cast<int>(std::lround(size)), 1, kLargestRasterised); }
 
 uint64_t HashRun(std::string_view text, int size, bool bold, int outline) {
   uint64_t h = 1469598103934665603ull;
@@ -82,7 +70,7 @@ float AlignFactor(Align a) {
 
 float CrispTextSize(float px) {
   if (!(px > 0) || !std::isfinite(px)) return px;
-  return static_cast<float>(BucketFloor(static_cast<int>(std::floor(px + 0.01f))));
+  return static_cast<float>(std::clamp(static_cast<int>(std::floor(px + 0.01f)), 1, kLargestRasterised));
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontDir)
@@ -90,8 +78,8 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontDir)
 
 TextRenderer::~TextRenderer() {
   Clear();
-  for (auto& [key, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
+  for (auto& [key, f] : fonts_) {
+    if (f.font) TTF_CloseFont(f.font);
   }
 }
 
@@ -108,22 +96,33 @@ double TextRenderer::Now() {
 }
 
 TTF_Font* TextRenderer::Font(int size, bool bold, int outline) {
-  const uint64_t key = static_cast<uint64_t>(size) | (static_cast<uint64_t>(bold) << 16) | (static_cast<uint64_t>(outline) << 17);
+  // One open font per weight and outline, set to each size as it is needed: opening the
+  // font file again for every size a text is drawn at would cost far more.
+  const uint32_t key = static_cast<uint32_t>(bold) | (static_cast<uint32_t>(outline) << 1);
   auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  const std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-  TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(path.c_str(), size) : nullptr;
-  if (!font) {
-    if (!reportedMissing_[bold]) {
-      reportedMissing_[bold] = true;
-      log::Error("render: cannot open font '{}' ({}); its texts are not drawn", path,
-                 TTF_WasInit() ? TTF_GetError() : "SDL_ttf is not initialised");
+  if (it == fonts_.end()) {
+    const std::string path = fontDir_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+    TTF_Font* font = TTF_WasInit() ? TTF_OpenFont(path.c_str(), size) : nullptr;
+    if (!font) {
+      if (!reportedMissing_[bold]) {
+        reportedMissing_[bold] = true;
+        log::Error("render: cannot open font '{}' ({}); its texts are not drawn", path,
+                   TTF_WasInit() ? TTF_GetError() : "SDL_ttf is not initialised");
+      }
+    } else if (outline > 0) {
+      TTF_SetFontOutline(font, outline);
     }
-  } else if (outline > 0) {
-    TTF_SetFontOutline(font, outline);
+    it = fonts_.emplace(key, OpenFont{font, size}).first;  // a failure is remembered too: it is reported once
   }
-  fonts_.emplace(key, font);  // a failure is remembered too: it is reported once
-  return font;
+  OpenFont& f = it->second;
+  if (f.font && f.size != size) {
+    if (TTF_SetFontSize(f.font, size) != 0) {
+      log::Warn("render: cannot set the font to {} px: {}", size, TTF_GetError());
+      return nullptr;
+    }
+    f.size = size;
+  }
+  return f.font;
 }
 
 bool TextRenderer::Prepare(const TextStyle& style, Layout& l) {
@@ -137,16 +136,22 @@ bool TextRenderer::Prepare(const TextStyle& style, Layout& l) {
     }
     return false;
   }
-  l.fontSize = BucketSize(style.size);
-  l.scale = style.size / static_cast<float>(l.fontSize);
-  l.font = Font(l.fontSize, style.bold, 0);
-  if (!l.font) return false;
+  l.fontSize = RasterSize(style.size);
+  l.scale = style.size > kLargestRasterised ? style.size / static_cast<float>(kLargestRasterised) : 1.0f;
   l.outlinePx = 0;
   if (style.outlineWidth > 0 && style.outline.a > 0) {
     l.outlinePx = std::clamp(static_cast<int>(std::lround(style.outlineWidth / l.scale)), 1, 32);
   }
-  l.lineSkip = static_cast<float>(TTF_FontLineSkip(l.font)) * l.scale;
-  l.height = static_cast<float>(TTF_FontHeight(l.font)) * l.scale;
+  // The metrics of each size are kept, so that drawing cached texts never resizes the font.
+  const uint32_t key = static_cast<uint32_t>(l.fontSize) << 1 | static_cast<uint32_t>(style.bold);
+  auto m = metrics_.find(key);
+  if (m == metrics_.end()) {
+    TTF_Font* font = Font(l.fontSize, style.bold, 0);
+    if (!font) return false;
+    m = metrics_.emplace(key, std::pair<int, int>{TTF_FontLineSkip(font), TTF_FontHeight(font)}).first;
+  }
+  l.lineSkip = static_cast<float>(m->second.first) * l.scale;
+  l.height = static_cast<float>(m->second.second) * l.scale;
   return true;
 }
 
@@ -204,9 +209,11 @@ int TextRenderer::RunWidth(std::string_view text, const Layout& l, bool bold) {
       it->second.outline == 0) {
     return it->second.w;
   }
+  TTF_Font* font = Font(l.fontSize, bold, 0);
+  if (!font) return 0;
   scratch_.assign(text);
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(l.font, scratch_.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
@@ -222,7 +229,13 @@ Vec2 TextRenderer::Measure(std::string_view markup, const TextStyle& style) {
   return {w, static_cast<float>(lines - 1) * l.lineSkip + l.height};
 }
 
-int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame) {
+int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame,
+                       RectF* touched) {
+  if (touched) *touched = {};
+  float tx0 = 1e30f, ty0 = 1e30f, tx1 = -1e30f, ty1 = -1e30f;
+  auto touch = [&](const SDL_FRect& d) {
+    tx0 = std::min(tx0, d.x), ty0 = std::min(ty0, d.y), tx1 = std::max(tx1, d.x + d.w), ty1 = std::max(ty1, d.y + d.h);
+  };
   keepPixels_ = keepPixels_ || frame;
   Layout l;
   if (!Prepare(style, l)) return 0;
@@ -293,11 +306,13 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
         } else if (frame && snap && !e->pixels.empty() && src.w == static_cast<int>(dst.w) &&
                    src.h == static_cast<int>(dst.h)) {
           blit(*e, src, dst, c, a);
+          touch(dst);
           ++copies;
         } else {
           SDL_SetTextureColorMod(e->texture, c.R8(), c.G8(), c.B8());
           SDL_SetTextureAlphaMod(e->texture, static_cast<uint8_t>(a * 255.0f + 0.5f));
           SDL_RenderCopyF(renderer_, e->texture, &src, &dst);
+          touch(dst);
           ++copies;
         }
       }
@@ -306,6 +321,7 @@ int TextRenderer::Draw(std::string_view markup, Vec2 pos, const TextStyle& style
   };
   if (l.outlinePx > 0 && style.outline.a * alpha > 0) pass(true);
   pass(false);
+  if (touched && tx0 < tx1 && ty0 < ty1) *touched = {tx0, ty0, tx1 - tx0, ty1 - ty0};
   return copies;
 }
 

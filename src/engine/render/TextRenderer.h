@@ -1,5 +1,6 @@
 // Text for the canvas: DejaVu fonts through SDL2_ttf, one white texture per run of text
-// (tinted when drawn), cached per text, size and weight, dropped when unused for a while.
+// (tinted when drawn), rasterised at the whole pixel size it is drawn at and cached per
+// text, size and weight, dropped when unused for a while.
 // Used by Canvas; draws through the renderer it is given.
 #pragma once
 
@@ -28,8 +29,9 @@ class TextRenderer {
 
   // Draws at `pos` (px) with every alpha multiplied by `alpha`; returns the texture copies made.
   // `frame`: the headless frame's surface when that is the target; unscaled texts are then
-  // blended straight into it.
-  int Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame = nullptr);
+  // blended straight into it. `touched` (optional) gets the rectangle the copies cover (px).
+  int Draw(std::string_view markup, Vec2 pos, const TextStyle& style, float alpha, SDL_Surface* frame = nullptr,
+           RectF* touched = nullptr);
   // Width and height (px) of the block Draw would cover, outline excluded.
   Vec2 Measure(std::string_view markup, const TextStyle& style);
 
@@ -52,7 +54,10 @@ class TextRenderer {
   struct Layout {
     float scale = 1, lineSkip = 0, height = 0;
     int fontSize = 0, outlinePx = 0;
+  };
+  struct OpenFont {
     TTF_Font* font = nullptr;
+    int size = 0;  // px it is set to now
   };
 
   bool Prepare(const TextStyle& style, Layout& out);
@@ -64,7 +69,8 @@ class TextRenderer {
   SDL_Renderer* renderer_;
   bool keepPixels_ = false;  // set once a headless frame has been drawn into
   std::string fontDir_;
-  std::unordered_map<uint64_t, TTF_Font*> fonts_;
+  std::unordered_map<uint32_t, OpenFont> fonts_;  // by weight and outline
+  std::unordered_map<uint32_t, std::pair<int, int>> metrics_;  // by size and weight: line skip, height
   std::unordered_map<uint64_t, Entry> entries_;
   std::vector<TextRun> runs_;
   std::vector<float> lineWidths_;

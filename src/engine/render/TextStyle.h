@@ -17,9 +17,10 @@ struct TextStyle {
   float outlineWidth = 0;  // px
 };
 
-// The nearest size at or below `px` that texts are rasterised at exactly, so they are drawn
-// unscaled: crisp, and copied without a stretch (much cheaper in the software renderer).
-// Layouts that scale with the screen round their text sizes through it.
+// The nearest size at or below `px` that texts are rasterised at exactly (a whole pixel
+// size, up to 512), so they are drawn as laid out and unscaled: crisp, and copied without a
+// stretch (much cheaper in the software renderer). Any other size is drawn at the nearest
+// whole pixel size. Layouts that scale with the screen round their text sizes through it.
 float CrispTextSize(float px);
 
 }  // namespace rb

@@ -121,7 +121,8 @@ void Application::StepFrame(float realDt, bool draw) {
   onFrameStart.Invoke();
   world_->Step(realDt);
   audio_.Update(realDt);
-  if (draw) Draw();
+  if (draw || config_.drawEveryFrame) Draw();
+  lastStepDrawn_ = draw || config_.drawEveryFrame;
   world_->RunEndOfFrame();
   PersistentStore::Current().Maintain();
   ++frames_;
@@ -134,6 +135,9 @@ void Application::Draw() {
   RenderSystem::Get().DrawWorld(render_->GetCanvas(), static_cast<float>(render_->Width()),
                                 static_cast<float>(render_->Height()), &sprites_);
   render_->EndFrame();
+  // The moment start-up is over for a player (and what the start-up benchmark waits for).
+  if (!drewFrame_) log::Info("First frame drawn ({}x{})", render_->Width(), render_->Height());
+  drewFrame_ = true;
   onFrameDrawn.Invoke();
 }
 
@@ -159,6 +163,7 @@ int Application::Run() {
       dt = static_cast<float>((now - last) / freq);
       last = now;
       dt = std::clamp(dt, 0.0f, 0.25f);
+      if (fixedFrameTime_ > 0) dt = fixedFrameTime_;
       if (paused_) dt = 0;  // the game clock stands still in the background
     }
     // A window that is away (minimised, hidden) shows nothing: no drawing, and the loop
@@ -179,7 +184,9 @@ int Application::Run() {
     if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   if (wantShot) {
-    if (frames_ == 0 || config_.frames < 0) Draw();
+    // The frame saved is the last one stepped, drawn (a caller's own first step, before
+    // Run, may have used up the frames asked for without drawing).
+    if (!lastStepDrawn_ || config_.frames < 0) Draw();
     if (!SaveScreenshot(config_.screenshot)) return 1;
   }
   return ExitCode();

@@ -70,6 +70,12 @@ class Application : public WindowControl {
   // What the program returns: 128 + the signal after one (130, 143), else 0.
   static int ExitCode();
   bool quitRequested() const { return quit_; }
+  // Every frame is drawn, also headless and by callers of StepFrame that do not ask for it
+  // (recording every frame).
+  void SetDrawEveryFrame(bool on) { config_.drawEveryFrame = on; }
+  // Above 0: a window's frames advance the clocks by this much whatever they took
+  // (recording a clip that plays evenly); 0: by the time they took.
+  void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds > 0 ? seconds : 0; }
 
   // The window (WindowControl; also Services::Get().window).
   bool IsFullscreen() const override;
@@ -93,7 +99,10 @@ class Application : public WindowControl {
   std::unique_ptr<RenderDevice> render_;
   bool quit_ = false;
   bool paused_ = false;  // the window is away (minimised, hidden): nothing is drawn
+  bool drewFrame_ = false;
+  bool lastStepDrawn_ = false;
   FramePacer pacer_;
+  float fixedFrameTime_ = 0;
   uint64_t frames_ = 0;
 };
 

@@ -31,6 +31,11 @@ NavControls NavControls::Define(Input& in) {
   in.BindKey(n.back, Key::Escape);
   in.BindKey(n.back, Key::Backspace);
   in.BindGamepadButton(n.back, PadButton::B);
+  n.erase = in.DefineControl("ui_erase");
+  n.cancel = in.DefineControl("ui_cancel");
+  in.BindKey(n.erase, Key::Backspace);
+  in.BindKey(n.cancel, Key::Escape);
+  in.BindGamepadButton(n.cancel, PadButton::B);
   return n;
 }
 

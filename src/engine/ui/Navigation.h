@@ -11,9 +11,11 @@
 namespace rb::gui {
 
 // Arrows, the d-pad and the left stick move; Enter and the pad's A press; Escape,
-// Backspace and the pad's B go back. Defining them twice gives the same controls.
+// Backspace and the pad's B go back. While a text field is being edited, Backspace erases
+// and Escape (or B) cancels instead. Defining them twice gives the same controls.
 struct NavControls {
   ControlId up, down, left, right, submit, back;
+  ControlId erase, cancel;
   static NavControls Define(Input& input);
 };
 

@@ -292,6 +292,10 @@ void Root::HandleNavigation(Input& input, float dt) {
     navInput_ = &input;
   }
   const NavControls& n = *nav_;
+  if (focused_ && focused_->TakesTyping() && Usable(focused_)) {
+    focused_->Type({input.Typed(), input.Pressed(n.erase), input.Pressed(n.submit), input.Pressed(n.cancel)});
+    return;
+  }
   // The screen with the input is looked up afresh after each action: an action may close
   // (and free) the screen it came from.
   auto accepts = [this] {

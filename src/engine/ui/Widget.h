@@ -113,6 +113,15 @@ class Widget {
   // A direction while focused; true when the widget used it (a slider's left and right)
   // instead of letting the focus move.
   virtual bool Navigate(NavDirection /*d*/) { return false; }
+  // The keyboard while focused: true while the widget takes all of it (a text field being
+  // edited), so the focus does not move and Enter and Back are the widget's own. Type gets
+  // each frame's text and editing keys meanwhile.
+  struct Typing {
+    std::string_view text;  // UTF-8 typed this frame
+    bool erase = false, enter = false, cancel = false;
+  };
+  virtual bool TakesTyping() const { return false; }
+  virtual void Type(const Typing& /*typing*/) {}
   // Corner radius of the focus ring around it (px).
   virtual float FocusRadius() const;
   // Every frame while shown in the tree, real seconds.

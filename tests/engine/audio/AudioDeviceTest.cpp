@@ -8,10 +8,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "core/Log.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/SoundSet.h"
 
 namespace rb {
 namespace {
@@ -282,6 +285,59 @@ TEST_F(DummyDriverDevice, FinishedChannelsAreCollectedByUpdate) {
   // The freed chunk may stay cached for reuse but is no longer pinned: replacing the clip drops it.
   device.AddClip("blip", std::vector<float>(441, 0.1f), 44100);
   EXPECT_EQ(device.CachedChunkBytes(), 0u);
+}
+
+TEST_F(DummyDriverDevice, ClipsMadeOnAWorkerAreNamedAtOnceQuietUntilReadyAndHeardAfter) {
+  AudioDevice device;
+  ASSERT_TRUE(device.Open(false));
+  std::promise<std::vector<PreparedClip>> worker, failing;
+  const std::vector<ClipId> ids = device.AddPendingClips({{"hit", 0.5f}, {"jump", 0.25f}}, worker.get_future());
+  const std::vector<ClipId> lost = device.AddPendingClips({{"boom", 1.0f}}, failing.get_future());
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_EQ(device.FindClip("jump").index, ids[1].index);
+  EXPECT_FLOAT_EQ(device.ClipDuration(ids[0]), 0.5f);
+  EXPECT_EQ(device.PendingClipCount(), 3u);
+  {
+    log::Capture cap;
+    EXPECT_FALSE(device.Play(ids[0]).IsValid());  // not heard yet, and nothing to report
+    device.Update(kFrame);
+    EXPECT_EQ(cap.Text(), "");
+  }
+  std::vector<PreparedClip> made(2);
+  for (PreparedClip& c : made) {
+    c.mono.assign(4410, 0.3f);
+    c.sampleRate = 44100;
+  }
+  worker.set_value(std::move(made));
+  failing.set_exception(std::make_exception_ptr(std::runtime_error("out of memory")));
+  log::Capture cap;
+  device.Update(kFrame);
+  EXPECT_EQ(device.PendingClipCount(), 0u);
+  EXPECT_TRUE(device.HasSamples(ids[1]));
+  EXPECT_FLOAT_EQ(device.ClipDuration(ids[1]), 0.1f) << "the samples' own length wins";
+  EXPECT_TRUE(device.IsPlaying(device.Play(ids[1])));
+  EXPECT_TRUE(cap.Contains("out of memory")) << cap.Text();
+  EXPECT_FALSE(device.HasSamples(lost[0]));
+}
+
+TEST_F(DummyDriverDevice, TheGamesSoundsAreSynthesizedWhileItGoesOn) {
+  AudioDevice device;
+  ASSERT_TRUE(device.Open(false));
+  const int added = LoadSoundSet(device, RB_CONTENT_DIR "/sounds");
+  ASSERT_GT(added, 5);
+  EXPECT_EQ(device.ClipCount(), static_cast<size_t>(added));  // every name is known at once
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (device.PendingClipCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    device.Update(kFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(device.PendingClipCount(), 0u);
+  for (size_t i = 0; i < device.ClipCount(); ++i) {
+    const ClipId clip{static_cast<int32_t>(i)};
+    EXPECT_TRUE(device.HasSamples(clip)) << i;
+  }
+  // Made in the device's own frames already: the first play converts nothing.
+  EXPECT_TRUE(device.IsPlaying(device.Play(ClipId{0})));
 }
 
 TEST(AudioDeviceOpen, NoSoundCardMeansSilentWithOneLogLine) {

@@ -133,27 +133,33 @@ TEST(DrawSprite, TurnsMirrorsAndTintsAsShapesAndFromItsPicture) {
 }
 
 // Pictures stay within their budget: the least recently used go, a frame makes only so
-// many, and a sprite too big for one is drawn as shapes.
-TEST(SpritePictures, KeepToTheirLimits) {
+// many, a sprite too big for one is drawn as shapes, and a new size is stretched from the
+// sprite's picture until it holds for a second frame.
+TEST(SpritePictures, KeepToTheirLimitsAndPictureOnlySizesThatHold) {
   SpriteLibrary lib;
   ASSERT_EQ(lib.LoadText(kMarker, "marker"), 1);
   const VectorSprite& s = *lib.Find("marker");
   auto dev = test::MakeHeadless(200, 120);
   Canvas& c = dev->GetCanvas();
   SpritePictures pictures({.maxPictures = 3, .maxPixels = 1'000'000, .maxSide = 2048, .maxArea = 40'000, .newPerFrame = 2});
-  dev->BeginFrame(Color::Black());
-  pictures.NewFrame();
-  EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {10, 10}, Color::White(), 1));
-  EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {20, 20}, Color::White(), 1));
-  EXPECT_FALSE(pictures.Draw(c, s, {100, 60}, 0, {30, 30}, Color::White(), 1)) << "the frame's two are made";
-  dev->EndFrame();
-  for (float size : {30.0f, 40.0f}) {
+  auto frame = [&](std::initializer_list<float> sizes) {
     dev->BeginFrame(Color::Black());
     pictures.NewFrame();
-    EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {size, size}, Color::White(), 1));
+    for (float size : sizes) EXPECT_TRUE(pictures.Draw(c, s, {100, 60}, 0, {size, size}, Color::White(), 1)) << size;
     dev->EndFrame();
-  }
+  };
+  frame({10, 12});
+  EXPECT_EQ(pictures.Count(), 1) << "seen first at 10; 12 is stretched from it";
+  frame({12, 13});
+  EXPECT_EQ(pictures.Count(), 2) << "12 held, 13 did not yet";
+  frame({11, 13.5f, 14, 15});  // a size that keeps changing is never pictured
+  frame({11.5f, 14, 14.5f});
+  EXPECT_EQ(pictures.Count(), 3) << "14 held from the frame before and is pictured";
+  frame({30});  // more than twice the newest picture: pictured at once
   EXPECT_EQ(pictures.Count(), 3) << "the oldest went";
+  frame({31, 32, 33});
+  frame({31, 32, 33});
+  EXPECT_EQ(pictures.Count(), 3);
   dev->BeginFrame(Color::Black());
   pictures.NewFrame();
   EXPECT_FALSE(pictures.Draw(c, s, {100, 60}, 0, {200, 200}, Color::White(), 1)) << "400 px square is too big";

@@ -1,13 +1,16 @@
-// Values that controls hold are kept in range whatever they are given.
+// Values that controls hold are kept in range whatever they are given; a text field being
+// edited takes the keyboard from the screen around it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "UiTestSupport.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Counter.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/TextField.h"
 
 namespace rb::gui {
 namespace {
@@ -85,6 +88,48 @@ TEST(Counter, CountsUpToExactlyTheNewValue) {
   for (int i = 0; i < 30; ++i) c.Update(1.0f / 60);
   EXPECT_EQ(c.shownValue(), 1000);
   EXPECT_EQ(c.text, "+1000 coins");
+}
+
+
+using TextFieldEditing = test::UiFixture;
+
+TEST_F(TextFieldEditing, TypingGoesToTheFieldNotTheScreenAndEscapePutsTheTextBack) {
+  auto& field = root.top().Add<TextField>("value", "30");
+  field.layout = Layout::At(0.5f, 0.5f, {300, 60});
+  auto& other = root.top().Add<Button>("other", "OTHER");
+  other.layout = Layout::At(0.5f, 0.5f, {200, 60}, {0, 120});
+  std::vector<std::string> kept;
+  field.onCommit = [&](const std::string& t) { kept.push_back(t); };
+  int backs = 0;
+  root.onBack = [&] { ++backs; };
+  Frame();
+  Tap(field.rect().Center());
+  ASSERT_TRUE(field.editing());
+  input.InjectText("\u00e9");  // a two-byte character, then erased whole
+  Key(Key::Backspace);
+  Key(Key::Backspace);
+  input.InjectText("5.5");
+  Key(Key::Down);  // the focus stays
+  EXPECT_EQ(root.focused(), &field);
+  Key(Key::Enter);
+  EXPECT_EQ(kept, std::vector<std::string>{"35.5"});
+  EXPECT_EQ(backs, 0) << "Backspace erased, it did not go back";
+
+  Key(Key::Enter);  // editing again
+  input.InjectText("00");
+  Key(Key::Escape);
+  EXPECT_FALSE(field.editing());
+  EXPECT_EQ(field.text, "35.5");
+  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_EQ(backs, 0);
+  Key(Key::Escape);  // not editing: Back is the screen's again
+  EXPECT_EQ(backs, 1);
+
+  field.maxLength = 6;
+  Key(Key::Enter);
+  input.InjectText("\u00e9\u00e9");  // 4 bytes, only one fits whole
+  Key(Key::Enter);
+  EXPECT_EQ(kept.back(), "35.5\u00e9");
 }
 
 }  // namespace
