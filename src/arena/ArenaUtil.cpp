@@ -1,12 +1,16 @@
 #include "arena/ArenaUtil.h"
 
+#include <vector>
+
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/runtime/Renderers.h"
 #include "engine/runtime/Services.h"
 #include "engine/scene/GameObject.h"
 #include "fight/DamageTypes.h"
+#include "fight/GameLayers.h"
 #include "stickman/CharacterPart.h"
 
 namespace rb::arena {
@@ -39,6 +43,22 @@ IDamageable* FindDamageable(const Collider* c) {
 }
 
 CharacterPart* AsBodyPart(IDamageable* d) { return dynamic_cast<CharacterPart*>(d); }
+
+bool InsideScenery(const PhysicsWorld& physics, const Vec3& point) {
+  static std::vector<Collider*> found;  // one game thread
+  physics.OverlapSphere(point, 0.01f, found, LayerMask::Everything(), TriggerQuery::Ignore);
+  for (const Collider* c : found) {
+    const GameObject& go = c->gameObject();
+    if (go.layer() != gamelayers::kDefault && go.layer() != gamelayers::kBorder) continue;
+    // Fixed, or a platform the arena moves; bodies the physics moves (weapons, crates,
+    // falling platforms) push a fighter out or are pushed away themselves.
+    const Rigidbody* body = c->attachedRigidbody();
+    if (body && !(body->isKinematic && go.CompareTag("Ground"))) continue;
+    // The query reaches a little past a shape's faces; inside means the point itself.
+    if (Vec3::Distance(c->ClosestPoint(point), point) < 1e-4f) return true;
+  }
+  return false;
+}
 
 Vec2 ScreenPixels() {
   if (RenderDevice* r = Services::Get().render) {

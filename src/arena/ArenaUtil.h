@@ -10,6 +10,7 @@ class Collider;
 class GameObject;
 class IDamageable;
 class CharacterPart;
+class PhysicsWorld;
 }  // namespace rb
 
 namespace rb::arena {
@@ -26,6 +27,10 @@ IDamageable* FindDamageable(const Collider* c);
 IDamageable* FindDamageable(GameObject* go);
 // The body part behind a damageable, if it is one.
 CharacterPart* AsBodyPart(IDamageable* d);
+
+// Whether a point lies inside the arena's solid scenery: a fixed piece, a border, or a
+// moving platform (not a trigger, a fighter, a weapon or a crate lying about).
+bool InsideScenery(const PhysicsWorld& physics, const Vec3& point);
 
 // Pixel size of the screen being drawn: the render device's frame, else the main
 // camera's last screen, else 1280 x 720.

@@ -120,11 +120,15 @@ void AIController::TrackWeaponChase(float dt) {
   for (auto& entry : givenUp_) entry.second -= dt;
   std::erase_if(givenUp_, [](const auto& e) { return e.second <= 0 || !e.first.Get(); });
   WeaponBase* w = _targetWeaponBase.Get();
-  if (w != chased_.Get()) {
-    chased_ = w;
+  if (!w) {
+    chased_.Reset();
     chaseTime_ = 0;
+    return;
   }
-  if (!w) return;
+  // Going for another weapon is the same chase: below two weapons out of reach the nearest
+  // changed with every jump, the clock never reached its limit, and the brain jumped at
+  // them for the rest of the match instead of fighting.
+  chased_ = w;
   chaseTime_ += dt;
   if (chaseTime_ < kChaseLimit) return;
   givenUp_.emplace_back(chased_, kGiveUpFor);
@@ -234,6 +238,9 @@ void AIController::OnPhysicsStep() {
   if (!armed) {
     _targetWeaponBase = GetTargetWeapon();
     TrackWeaponChase(dt);
+  } else {
+    chased_.Reset();
+    chaseTime_ = 0;
   }
   if (!Alive(targetEnemy.Get())) {
     targetEnemy = GetNearestTargetEnemy();

@@ -87,14 +87,24 @@ void CharacterHealth::OnFrame() {
         info->Reassemble(transform().position() + Vec3(0, -30, 0));
         info->Freeze(false);
       }
-    } else if (OutOfView(p, dt) > kOutOfViewSeconds) {
-      // As one fallen off the screen: the last attacker of the past seconds has the kill.
-      log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);
-      fellOffScreen = true;
-      Die(nullptr, DamageSource::Trap, nullptr);
+    } else {
+      const bool outOfView = OutOfView(p, dt) > kOutOfViewSeconds;
+      const bool embedded = Embedded(p, dt) > kEmbeddedSeconds;
+      if (outOfView || embedded) {
+        // As one fallen off the screen: the last attacker of the past seconds has the kill.
+        if (outOfView) {
+          log::Info("{} stayed out of view for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name, secondsOutOfView, p.z, p.y);
+        } else {
+          log::Info("{} stayed inside the arena's scenery for {:.1f} s at ({:.1f}, {:.1f})", gameObject().name,
+                    secondsEmbedded, p.z, p.y);
+        }
+        fellOffScreen = true;
+        Die(nullptr, DamageSource::Trap, nullptr);
+      }
     }
   } else {
     secondsOutOfView = 0;
+    secondsEmbedded = sinceEmbeddedCheck = 0;
   }
 }
 
@@ -107,6 +117,25 @@ float CharacterHealth::OutOfView(const Vec3& hip, float dt) {
     secondsOutOfView = 0;
   }
   return secondsOutOfView;
+}
+
+float CharacterHealth::Embedded(const Vec3& hip, float dt) {
+  const MatchContext* match = MatchContext::Current();
+  if (!match || match->BetweenWaves()) {
+    secondsEmbedded = sinceEmbeddedCheck = 0;
+    return 0;
+  }
+  // The physics query costs about as much as the rest of the fighter's frame: a few looks
+  // a second are plenty for a count of seconds.
+  sinceEmbeddedCheck += dt;
+  if (sinceEmbeddedCheck < kEmbeddedCheckSeconds) return secondsEmbedded;
+  if (arena::InsideScenery(world().physics(), hip)) {
+    secondsEmbedded += sinceEmbeddedCheck;
+  } else {
+    secondsEmbedded = 0;
+  }
+  sinceEmbeddedCheck = 0;
+  return secondsEmbedded;
 }
 
 void CharacterHealth::OnAfterFrame() { damageThisFrame = false; }
@@ -203,6 +232,7 @@ void CharacterHealth::Die(CharacterInformation* attacker, DamageSource source, W
 void CharacterHealth::Respawn() {
   fellOffScreen = false;
   secondsOutOfView = 0;
+  secondsEmbedded = sinceEmbeddedCheck = 0;
   sinceLastEnemyAttack = 0;
   lastEnemyAttack.Reset();
   if (info) info->isAlive = true;

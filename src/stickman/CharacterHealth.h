@@ -22,6 +22,12 @@ class CharacterHealth : public Component {
   // it too (nobody could see it to fight it).
   static constexpr float kOutOfViewSeconds = 3;
   float secondsOutOfView = 0;  // how long the hip has been out of view without a break
+  // A fighter of a match whose hip has been inside the arena's solid scenery this long
+  // (driven into a wall, a border or a platform) has left it as well: nobody can reach it
+  // there, and a wave would wait for it for ever.
+  static constexpr float kEmbeddedSeconds = 3;
+  static constexpr float kEmbeddedCheckSeconds = 0.25f;  // how often it is looked at
+  float secondsEmbedded = 0;  // how long the hip has been inside scenery without a break
   float currentHealth = 0;
   float maxHealth = 100;
   float sinceSpawn = 0;
@@ -68,6 +74,10 @@ class CharacterHealth : public Component {
   // Adds the frame to secondsOutOfView while a match is fought and the hip is out of the
   // camera's view, else starts it again; returns it.
   float OutOfView(const Vec3& hip, float dt);
+  // The same for secondsEmbedded while the hip is inside the arena's scenery (looked at
+  // every kEmbeddedCheckSeconds).
+  float Embedded(const Vec3& hip, float dt);
+  float sinceEmbeddedCheck = 0;
 };
 
 }  // namespace rb

@@ -1,9 +1,10 @@
 // How a fighter leaves the arena, on real stickmen inside the match's own borders and
-// camera: out of the camera's view too long, onto the floor below the screen whatever
-// protects it, into the ceiling, or thrown apart by the physics.
+// camera: out of the camera's view too long, stuck inside a wall too long, onto the floor
+// below the screen whatever protects it, into the ceiling, or thrown apart by the physics.
 #include <gtest/gtest.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "ArenaTestSupport.h"
@@ -88,6 +89,37 @@ TEST_F(LeavingTheArena, AFighterOutOfViewForThreeSecondsHasFallenOffAndTheLastHi
     EXPECT_EQ(me->kills, killsBefore + (c.dies ? 1 : 0));
     Steps(120);  // back down in the arena, or put away
     EXPECT_TRUE(EdgeMarkers::Find(1280, 720).empty()) << "no arrow for a fighter in view or dead";
+  }
+}
+
+// Driven into a wall or a moving platform and held there (wedged, the physics cannot push
+// it out), a fighter in full view has three seconds to come out; after them it is out as
+// one fallen off, the last hitter scoring: a wave waiting for it would never end.
+TEST_F(LeavingTheArena, AFighterStuckInsideSceneryForThreeSecondsIsOutAndTheLastHitterScores) {
+  StaticBox({0, 2, -6}, {100, 4, 1.2f});  // a wall piece
+  GameObject& lift = StaticBox({0, 2.5f, 6}, {100, 0.8f, 3});
+  lift.AddComponent<Rigidbody>().isKinematic = true;
+  struct Case {
+    const char* where;
+    Vec3 hip;
+    float seconds;
+    bool out;
+  };
+  // Looked at four times a second, it is out between 3 and 3.3 s.
+  for (Case c : {Case{"wall", {0, 1.5f, -6}, 2.5f, false}, Case{"wall", {0, 1.5f, -6}, 3.5f, true},
+                 Case{"platform", {0, 2.5f, 6}, 3.5f, true}}) {
+    SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.seconds));
+    foe->characterHealth->Respawn();
+    DamageInformation jab(5, false, false, DamageSource::Punch);
+    Steps(31);  // past the respawn's shield
+    ASSERT_TRUE(foe->characterHealth->TakeDamage(jab, me, nullptr));
+    const int killsBefore = me->kills;
+    HoldFor(*foe, c.hip, static_cast<int>(c.seconds * 60));
+    EXPECT_EQ(foe->isAlive, !c.out);
+    EXPECT_EQ(foe->characterHealth->fellOffScreen, c.out);
+    EXPECT_EQ(me->kills, killsBefore + (c.out ? 1 : 0));
+    EXPECT_TRUE(EdgeMarkers::Find(1280, 720).empty()) << "it was in view all along";
+    HoldFor(*foe, {0, 1, -2}, 1);
   }
 }
 

@@ -1,6 +1,6 @@
 // The quick-mode match driver and the scene controller, in the real game scene: points and
-// the target, waves, revival, deaths that must not count, enemy starting weapons, the
-// arena rotation and the click guard.
+// the target, waves, an enemy stuck where nobody can reach it, revival, deaths that must
+// not count, enemy starting weapons, the arena rotation and the click guard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +9,12 @@
 #include <set>
 #include <string>
 
+#include "arena/ArenaUtil.h"
 #include "arena/Map.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/World.h"
 #include "engine/store/PersistentStore.h"
 #include "fight/DamageTypes.h"
@@ -71,6 +74,31 @@ TEST_F(MatchFlow, KillsScoreButTheWaveEndsOnlyWhenEveryEnemyIsDown) {
   Kill(Enemy(3), nullptr);
   EXPECT_EQ(Match().currentPoint, 240);
   EXPECT_EQ(Match().lastResult, 1);
+}
+
+// The target reached, the last enemy wedged inside the arena's ground in full view, where
+// nobody can reach it and the physics cannot push it out: the match still ends, won, a few
+// seconds later (it waited for that enemy for ever).
+TEST_F(MatchFlow, AnEnemyStuckInsideTheGroundDoesNotHoldTheMatchForEver) {
+  Open(1);
+  StartMatch();
+  Kill(Enemy(1), Me());
+  Kill(Enemy(2), Me());
+  ASSERT_GE(Match().currentPoint, Match().targetPoint());
+  CharacterInformation* stuck = Enemy(3);
+  const Vec3 inGround{0, -1.5f, 8.5f};  // under the floor at the left in every arena
+  ASSERT_TRUE(arena::InsideScenery(world->physics(), inGround));
+  for (int i = 0; i < 60 * 4 && Match().lastResult == 0; ++i) {
+    const Vec3 move = inGround - stuck->mainRig->position();
+    for (Rigidbody* rb : stuck->rigidbodies) {
+      rb->transform().SetPosition(rb->position() + move);
+      rb->SetVelocity({});
+    }
+    Frames(1);
+    ASSERT_EQ(stuck->characterHealth->secondsOutOfView, 0) << "in view all along";
+  }
+  EXPECT_EQ(Match().lastResult, 1);
+  EXPECT_FALSE(stuck->isAlive);
 }
 
 TEST_F(MatchFlow, ThreeHazardDeathsReachATargetOf120) {

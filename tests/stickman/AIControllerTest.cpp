@@ -238,3 +238,35 @@ TEST_F(Brain, AWeaponItCannotReachIsLeftAloneForAWhileAndItFightsMeanwhile) {
   Steps(static_cast<int>(AIController::kGiveUpFor * 60));
   EXPECT_EQ(ai->GetTargetWeapon(), high) << "later it tries again";
 }
+
+// Two weapons out of reach whose nearest keeps changing (here they trade ledges every
+// second; in a match the brain's own jumps under them did it) are one chase: it gives up
+// on each in turn and goes to fight. It used to start the count again at every change and
+// jump under them for the rest of the match, the wave never ending.
+TEST_F(Brain, SwitchingBetweenWeaponsItCannotReachIsOneChase) {
+  for (float z : {1.5f, -1.5f}) {
+    GameObject& ledge = world->CreateObject("ledge");
+    ledge.tag = "Ground";
+    ledge.transform().SetPosition({0, 6, z});
+    ledge.AddComponent<BoxCollider>().size = {4, 0.4f, 1.5f};
+  }
+  WeaponBase* near = LooseWeapon({0, 6.6f, 1.5f});
+  WeaponBase* far = LooseWeapon({0, 6.6f, -1.5f});
+  ai->RegisterEnemies({foe});
+  ai->startDelay = 0;
+  auto put = [](WeaponBase* w, Vec3 at) {
+    w->transform().SetPosition(at);
+    if (Rigidbody* rb = w->GetComponent<Rigidbody>()) rb->SetVelocity({});
+  };
+  const int seconds = static_cast<int>(2 * AIController::kChaseLimit) + 2;
+  for (int s = 0; s < seconds; ++s) {
+    const Vec3 a{0, 6.6f, me->GetPlayerPosition().z > 0 ? -1.5f : 1.5f}, b{0, 6.6f, -a.z};
+    put(near, a);  // the one it is under goes over to the other ledge
+    put(far, b);
+    std::swap(near, far);
+    Steps(60);
+  }
+  EXPECT_EQ(ai->_targetWeaponBase.Get(), nullptr) << "it gave up on both";
+  Steps(180);
+  EXPECT_NEAR(me->GetPlayerPosition().z, foe->GetPlayerPosition().z, 1.5f) << "and went to fight its opponent";
+}
