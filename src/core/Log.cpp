@@ -14,9 +14,11 @@ struct State {
   int nextId = 1;
   std::vector<std::pair<int, Sink>> sinks;
 };
+// Never destroyed: objects that outlive main (the log's history among them) still log and
+// take their sinks away while the program's statics are torn down.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 const char* LevelName(LogLevel l) {
   switch (l) {
