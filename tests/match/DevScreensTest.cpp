@@ -27,12 +27,13 @@
 #include "ui/ScreenSets.h"
 #include "ui/SettingsScreens.h"
 #include "ui/SettingsUI.h"
+#include "support/PlayerPresses.h"
 
 using namespace rb;
 
 namespace {
 
-struct DevScreens : matchtest::MatchScene {
+struct DevScreens : matchtest::MatchScene, testinput::PlayerPresses<DevScreens> {
   Input input;
   void SetUp() override {
     MatchScene::SetUp();
@@ -48,18 +49,6 @@ struct DevScreens : matchtest::MatchScene {
       input.BeginFrame();
       Frames(1);
     }
-  }
-  void Tap(Vec2 p) {
-    input.InjectPointer(1, p, true);
-    Frame();
-    input.InjectPointer(1, p, false);
-    Frame();
-  }
-  void Key(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
   }
   gui::Root& Root() { return world->FindObjectOfType<ConsentView>()->host()->root(); }
   // A game scene as a window (or a headless run) starts it.

@@ -21,13 +21,14 @@
 #include "ui/EndGamePopups.h"
 #include "ui/InGameUI.h"
 #include "ui/UIController.h"
+#include "support/PlayerPresses.h"
 #include "support/ScratchFiles.h"
 
 using namespace rb;
 
 namespace {
 
-struct MatchScreens : matchtest::MatchScene {
+struct MatchScreens : matchtest::MatchScene, testinput::PlayerPresses<MatchScreens> {
   Input input;
   void SetUp() override {
     MatchScene::SetUp();
@@ -48,24 +49,6 @@ struct MatchScreens : matchtest::MatchScene {
     gui::Button* b = p.FindAs<gui::Button>(name);
     EXPECT_NE(b, nullptr) << name;
     return *b;
-  }
-  void Tap(Vec2 p) {
-    input.InjectPointer(1, p, true);
-    Frame();
-    input.InjectPointer(1, p, false);
-    Frame();
-  }
-  void Key(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
-  }
-  void Pad(PadButton b) {
-    input.InjectPadButton(b, true);
-    Frame();
-    input.InjectPadButton(b, false);
-    Frame();
   }
 };
 

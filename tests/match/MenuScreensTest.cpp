@@ -27,12 +27,13 @@
 #include "ui/SettingsUI.h"
 #include "ui/UIController.h"
 #include "ui/VersusUI.h"
+#include "support/PlayerPresses.h"
 
 using namespace rb;
 
 namespace {
 
-struct MenuScreens : matchtest::MatchScene {
+struct MenuScreens : matchtest::MatchScene, testinput::PlayerPresses<MenuScreens> {
   Input input;
   std::unique_ptr<device::FakeClock> clock;
 
@@ -60,19 +61,6 @@ struct MenuScreens : matchtest::MatchScene {
       clock->Advance(matchtest::kFrame);
       Frames(1);
     }
-  }
-  void Tap(gui::Widget& w) {
-    const Vec2 p = w.rect().Center();
-    input.InjectPointer(1, p, true);
-    Frame();
-    input.InjectPointer(1, p, false);
-    Frame();
-  }
-  void Key(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
   }
   MenuScreensView& View() { return *world->FindObjectOfType<MenuScreensView>(); }
   gui::Button& ButtonOf(gui::Widget& screen, const char* name) {

@@ -6,12 +6,13 @@
 #include "engine/ui/Screen.h"
 #include "progression/GameManager.h"
 #include "services/PromoCardAdapter.h"
+#include "support/PlayerPresses.h"
 
 using namespace rb;
 using rb::servicetest::ServiceFixture;
 
 namespace {
-struct PromoCards : ServiceFixture {
+struct PromoCards : ServiceFixture, testinput::PlayerPresses<PromoCards> {
   std::shared_ptr<PromoCardAdapter> cards;
   std::vector<std::string> heard;
 
@@ -36,18 +37,6 @@ struct PromoCards : ServiceFixture {
   void TearDown() override {
     promo::openTarget = nullptr;
     ServiceFixture::TearDown();
-  }
-  void Press(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
-  }
-  void Pad(PadButton b) {
-    input.InjectPadButton(b, true);
-    Frame();
-    input.InjectPadButton(b, false);
-    Frame();
   }
   AdPacing::Callback Note(std::string what) {
     return [this, what] { heard.push_back(what); };
@@ -221,11 +210,11 @@ TEST_F(PromoCards, EscapeOrThePadsBCloseTheCardOnceItsCloseButtonShows) {
   ASSERT_NE(close, nullptr);
   EXPECT_FALSE(close->visible) << "no way out during the wait";
   EXPECT_TRUE(screen.Find("wait")->visible);
-  Press(rb::Key::Escape);
+  Key(rb::Key::Escape);
   EXPECT_EQ(cards->Current().kind, PromoCardAdapter::Kind::Interstitial);
   Run(3);
   EXPECT_TRUE(close->visible);
-  Press(rb::Key::Escape);
+  Key(rb::Key::Escape);
   EXPECT_EQ(cards->Current().kind, PromoCardAdapter::Kind::None);
   EXPECT_EQ(heard, (std::vector<std::string>{"done", "closed"}));
   EXPECT_FALSE(screen.IsShown());

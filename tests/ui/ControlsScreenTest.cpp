@@ -19,6 +19,7 @@
 #include "stickman/InputController.h"
 #include "ui/ControlsScreen.h"
 #include "ui/ScreenSets.h"
+#include "support/PlayerPresses.h"
 
 namespace rb {
 namespace {
@@ -27,7 +28,7 @@ using bindings::Action;
 using bindings::Device;
 using bindings::InputCode;
 
-struct ControlsPage : matchtest::MatchScene {
+struct ControlsPage : matchtest::MatchScene, testinput::PlayerPresses<ControlsPage> {
   Input input;
   void SetUp() override {
     MatchScene::SetUp();
@@ -46,12 +47,6 @@ struct ControlsPage : matchtest::MatchScene {
       input.BeginFrame();
       Frames(1);
     }
-  }
-  void Key(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
   }
   ControlsUI& Page() { return *ControlsUI::gInstance(); }
   gui::Popup& Popup() { return world->FindObjectOfType<ControlsScreenView>()->popup(); }

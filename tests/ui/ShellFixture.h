@@ -14,6 +14,7 @@
 #include "ui/SettingsScreens.h"
 #include "ui/SettingsUI.h"
 #include "ui/UIController.h"
+#include "support/PlayerPresses.h"
 
 namespace rb::shelltest {
 
@@ -32,7 +33,7 @@ struct FakeWindow : WindowControl {
   int DisplayRefreshRate() const override { return refresh; }
 };
 
-struct Shell : matchtest::MatchScene {
+struct Shell : matchtest::MatchScene, testinput::PlayerPresses<Shell> {
   Input input;
   AudioDevice audio;  // silent
   FakeWindow window;
@@ -54,24 +55,6 @@ struct Shell : matchtest::MatchScene {
       input.BeginFrame();
       Frames(1);
     }
-  }
-  void Key(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
-  }
-  void Pad(PadButton b) {
-    input.InjectPadButton(b, true);
-    Frame();
-    input.InjectPadButton(b, false);
-    Frame();
-  }
-  void Tap(Vec2 p) {
-    input.InjectPointer(1, p, true);
-    Frame();
-    input.InjectPointer(1, p, false);
-    Frame();
   }
   template <typename T = gui::Widget>
   T& Part(gui::Popup& p, const std::string& name) {

@@ -27,10 +27,11 @@
 #include "ui/ScreenSets.h"
 #include "ui/ShopScreensView.h"
 #include "ui/UIController.h"
+#include "support/PlayerPresses.h"
 
 namespace rb::shoptest {
 
-struct ShopScene : matchtest::MatchScene {
+struct ShopScene : matchtest::MatchScene, testinput::PlayerPresses<ShopScene> {
   Input input;
   SpriteLibrary sprites;
   std::shared_ptr<ScriptedAdsAdapter> ads;
@@ -100,25 +101,6 @@ struct ShopScene : matchtest::MatchScene {
   template <typename V>
   V& View() {
     return *world->FindObjectOfType<V>();
-  }
-  void Tap(const gui::Widget& w) {
-    const Vec2 p = w.rect().Center();
-    input.InjectPointer(1, p, true);
-    Frame();
-    input.InjectPointer(1, p, false);
-    Frame();
-  }
-  void Key(rb::Key k) {
-    input.InjectKey(k, true);
-    Frame();
-    input.InjectKey(k, false);
-    Frame();
-  }
-  void Pad(PadButton b) {
-    input.InjectPadButton(b, true);
-    Frame();
-    input.InjectPadButton(b, false);
-    Frame();
   }
   // Draws the whole scene (the world, then the screens) offscreen at w x h.
   std::unique_ptr<RenderDevice> Draw(int w, int h) {
