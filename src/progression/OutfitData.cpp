@@ -136,6 +136,34 @@ PanelState GetPanelState(const OutfitData& outfit, const BarMaxima& maxima) {
 
 }  // namespace OutfitShop
 
+namespace {
+
+Vec2 Unit(Vec2 v) {
+  const float l = std::sqrt(v.x * v.x + v.y * v.y);
+  return l > 0 ? v / l : Vec2{0, 1};
+}
+
+}  // namespace
+
+CostumeFrame StandingFrame(const StandingPose& p, std::string_view part) {
+  auto seg = [](Vec2 lower, Vec2 upper) { return CostumeFrame{(lower + upper) * 0.5f, Unit(upper - lower), 1}; };
+  if (part == "head") return {p.head, {0, 1}, 1};
+  if (part == "torso") return seg(p.hipTop, p.neck);
+  if (part == "hip") return seg(p.hipBottom, p.hipTop);
+  if (part == "upperArmL") return seg(p.elbowL, p.neck);
+  if (part == "upperArmR") return seg(p.elbowR, p.neck);
+  if (part == "forearmL") return seg(p.handL, p.elbowL);
+  if (part == "forearmR") return seg(p.handR, p.elbowR);
+  if (part == "handL") return {p.handL, Unit(p.elbowL - p.handL), 1};
+  if (part == "handR") return {p.handR, Unit(p.elbowR - p.handR), 1};
+  if (part == "thighL") return seg(p.kneeL, p.hipBottom);
+  if (part == "thighR") return seg(p.kneeR, p.hipBottom);
+  if (part == "shinL") return seg(p.ankleL, p.kneeL);
+  if (part == "shinR") return seg(p.ankleR, p.kneeR);
+  if (part == "footL") return {p.ankleL, Unit(p.kneeL - p.ankleL), 1};
+  return {p.ankleR, Unit(p.kneeR - p.ankleR), 1};
+}
+
 int WornOutfitID() {
   const int equipped = UserData::EquippingOutfitID();
   if (equipped == 0) return 0;

@@ -55,6 +55,19 @@ struct CostumePose {
 };
 CostumePose PlaceCostumePiece(const CostumePiece& piece, const CostumeFrame& frame);
 
+// A standing stickman facing right, feet on y = 0 (world units): 1.8 tall, head radius 0.2;
+// the pose the outfit pictures dress, away from any physics.
+struct StandingPose {
+  Vec2 neck{0, 1.38f}, hipTop{0, 1.02f}, hipBottom{0, 0.84f}, head{0, 1.6f};
+  Vec2 elbowR{0.1f, 1.09f}, handR{0.25f, 0.86f}, elbowL{-0.08f, 1.09f}, handL{-0.13f, 0.83f};
+  Vec2 kneeR{0.1f, 0.43f}, ankleR{0.05f, 0.04f}, toeR{0.17f, 0.02f};
+  Vec2 kneeL{-0.08f, 0.43f}, ankleL{-0.12f, 0.04f}, toeL{0.0f, 0.02f};
+};
+// The frame of a body part in that pose: the middle of its segment, "up" towards its upper
+// end (a hand or a foot: its own point, up towards the elbow or the knee). An unknown part
+// gets the right foot's.
+CostumeFrame StandingFrame(const StandingPose& p, std::string_view part);
+
 struct OutfitData {
   int id = 0;  // 0: the plain stickman every player owns
   std::string outfitName;

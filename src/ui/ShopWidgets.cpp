@@ -151,47 +151,11 @@ void ShopPreviewStage::Draw(gui::DrawContext& ctx) {
 
 // ---------------------------------------------------------------- dressed stickman
 
-namespace {
-
-// A standing stickman facing right, feet on y = 0 (world units): 1.8 tall, head radius 0.2.
-struct Pose {
-  Vec2 neck{0, 1.38f}, hipTop{0, 1.02f}, hipBottom{0, 0.84f}, head{0, 1.6f};
-  Vec2 elbowR{0.1f, 1.09f}, handR{0.25f, 0.86f}, elbowL{-0.08f, 1.09f}, handL{-0.13f, 0.83f};
-  Vec2 kneeR{0.1f, 0.43f}, ankleR{0.05f, 0.04f}, toeR{0.17f, 0.02f};
-  Vec2 kneeL{-0.08f, 0.43f}, ankleL{-0.12f, 0.04f}, toeL{0.0f, 0.02f};
-};
-
-Vec2 Unit(Vec2 v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y);
-  return l > 0 ? v / l : Vec2{0, 1};
-}
-
-CostumeFrame FrameOf(const Pose& p, std::string_view part) {
-  auto seg = [](Vec2 lower, Vec2 upper) { return CostumeFrame{(lower + upper) * 0.5f, Unit(upper - lower), 1}; };
-  if (part == "head") return {p.head, {0, 1}, 1};
-  if (part == "torso") return seg(p.hipTop, p.neck);
-  if (part == "hip") return seg(p.hipBottom, p.hipTop);
-  if (part == "upperArmL") return seg(p.elbowL, p.neck);
-  if (part == "upperArmR") return seg(p.elbowR, p.neck);
-  if (part == "forearmL") return seg(p.handL, p.elbowL);
-  if (part == "forearmR") return seg(p.handR, p.elbowR);
-  if (part == "handL") return {p.handL, Unit(p.elbowL - p.handL), 1};
-  if (part == "handR") return {p.handR, Unit(p.elbowR - p.handR), 1};
-  if (part == "thighL") return seg(p.kneeL, p.hipBottom);
-  if (part == "thighR") return seg(p.kneeR, p.hipBottom);
-  if (part == "shinL") return seg(p.ankleL, p.kneeL);
-  if (part == "shinR") return seg(p.ankleR, p.kneeR);
-  if (part == "footL") return {p.ankleL, Unit(p.kneeL - p.ankleL), 1};
-  return {p.ankleR, Unit(p.kneeR - p.ankleR), 1};
-}
-
-}  // namespace
-
 void OutfitPicture::Draw(gui::DrawContext& ctx) {
   const RectF& r = rect();
   if (r.Empty()) return;
   Canvas& c = ctx.canvas;
-  const Pose p;
+  const StandingPose p;
   // 2.0 world units tall (the head's top at 1.8) fitted into the rectangle, feet at its bottom.
   const float ppu = std::min(r.h / 2.0f, r.w / 1.1f);
   const Vec2 base{r.x + r.w * 0.5f, r.Bottom() - 0.08f * ppu};
@@ -202,7 +166,7 @@ void OutfitPicture::Draw(gui::DrawContext& ctx) {
       if (piece.front != front) continue;
       const VectorSprite* s = ctx.sprites->Find(piece.sprite);
       if (!s) continue;
-      const CostumePose pose = PlaceCostumePiece(piece, FrameOf(p, piece.anchor));
+      const CostumePose pose = PlaceCostumePiece(piece, StandingFrame(p, piece.anchor));
       DrawSprite(c, *s, at(pose.position), pose.angleDeg, pose.scale * ppu);
     }
   };

@@ -20,39 +20,11 @@
 namespace rb {
 namespace {
 
-// A standing stickman facing right (world units, feet on y = 0): 1.8 tall, head radius 0.2.
-struct Pose {
-  Vec2 neck{0, 1.38f}, hipTop{0, 1.02f}, hipBottom{0, 0.84f}, head{0, 1.6f};
-  Vec2 elbowR{0.1f, 1.09f}, handR{0.25f, 0.86f}, elbowL{-0.08f, 1.09f}, handL{-0.13f, 0.83f};
-  Vec2 kneeR{0.1f, 0.43f}, ankleR{0.05f, 0.04f}, toeR{0.17f, 0.02f};
-  Vec2 kneeL{-0.08f, 0.43f}, ankleL{-0.12f, 0.04f}, toeL{0.0f, 0.02f};
-};
-
-Vec2 Unit(Vec2 v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y);
-  return l > 0 ? v / l : Vec2{0, 1};
-}
-
 // The frame of each body part: the middle of its segment, "up" towards its upper end.
-std::map<std::string, CostumeFrame> Frames(const Pose& p) {
-  auto seg = [](Vec2 lower, Vec2 upper) { return CostumeFrame{(lower + upper) * 0.5f, Unit(upper - lower), 1}; };
-  return {
-      {"head", {p.head, {0, 1}, 1}},
-      {"torso", seg(p.hipTop, p.neck)},
-      {"hip", seg(p.hipBottom, p.hipTop)},
-      {"upperArmL", seg(p.elbowL, p.neck)},
-      {"upperArmR", seg(p.elbowR, p.neck)},
-      {"forearmL", seg(p.handL, p.elbowL)},
-      {"forearmR", seg(p.handR, p.elbowR)},
-      {"handL", {p.handL, Unit(p.elbowL - p.handL), 1}},
-      {"handR", {p.handR, Unit(p.elbowR - p.handR), 1}},
-      {"thighL", seg(p.kneeL, p.hipBottom)},
-      {"thighR", seg(p.kneeR, p.hipBottom)},
-      {"shinL", seg(p.ankleL, p.kneeL)},
-      {"shinR", seg(p.ankleR, p.kneeR)},
-      {"footL", {p.ankleL, Unit(p.kneeL - p.ankleL), 1}},
-      {"footR", {p.ankleR, Unit(p.kneeR - p.ankleR), 1}},
-  };
+std::map<std::string, CostumeFrame> Frames(const StandingPose& p) {
+  std::map<std::string, CostumeFrame> frames;
+  for (std::string_view part : kCostumeAnchors) frames[std::string(part)] = StandingFrame(p, part);
+  return frames;
 }
 
 constexpr float kPxPerUnit = 110;
@@ -66,7 +38,7 @@ class Sheet {
   Vec2 ToScreen(Vec2 cell, Vec2 world) const { return {cell.x + world.x * kPxPerUnit, cell.y - world.y * kPxPerUnit}; }
 
   void Draw(Vec2 cell, const OutfitData& outfit, Color team) {
-    const Pose p;
+    const StandingPose p;
     const auto frames = Frames(p);
     DrawPieces(cell, outfit, frames, team, false);
     const float w = 0.16f * kPxPerUnit;
