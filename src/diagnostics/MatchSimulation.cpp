@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 
 #include "arena/Map.h"
 #include "diagnostics/Autopilot.h"
+#include "diagnostics/SimReport.h"
 #include "arena/TrapHits.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -396,14 +396,7 @@ int Run(Application& app, const Options& opt) {
   report["daily_missions"] = MissionManager::DailyMissionsJson();
   report["achievements"] = MissionManager::AchievementsJson();
   report["weapon_achievements"] = MissionManager::WeaponAchievementsJson();
-  if (!opt.report.empty()) {
-    std::ofstream out(opt.report);
-    if (!out) {
-      log::Error("Cannot write the report to {}", opt.report);
-      return 1;
-    }
-    out << report.dump(2) << "\n";
-  }
+  if (!WriteReport(report, opt.report)) return 1;
   return Application::ExitCode();
 }
 

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "diagnostics/Autopilot.h"
+#include "diagnostics/SimReport.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
@@ -227,14 +227,7 @@ int RunTutorial(Application& app, const TutorialOptions& opt) {
   report["weapon_0_owned"] = progress::HasWeapon(TutorialCompleteUI::kRewardWeaponId);
   report["IsPlayTutorial"] = PersistentStore::Current().GetInt(tutorial::kPlayedKey, 0);
   report["player_deaths"] = playerDeaths;
-  if (!opt.report.empty()) {
-    std::ofstream out(opt.report);
-    if (!out) {
-      log::Error("Cannot write the report to {}", opt.report);
-      return 1;
-    }
-    out << report.dump(2) << "\n";
-  }
+  if (!WriteReport(report, opt.report)) return 1;
   if (Application::InterruptSignal()) return Application::ExitCode();
   return reached ? 0 : 3;
 }

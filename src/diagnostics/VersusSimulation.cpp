@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "diagnostics/Autopilot.h"
+#include "diagnostics/SimReport.h"
 #include "diagnostics/FightChecks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Application.h"
@@ -186,14 +186,7 @@ int RunVersus(Application& app, const VersusOptions& opt) {
                 ui->roster.roundsToWin, winner >= 0 ? ("player " + std::to_string(winner + 1) + " won").c_str() : "unfinished",
                 rounds.size(), stalled, simSeconds);
   }
-  if (!opt.report.empty()) {
-    std::ofstream out(opt.report);
-    if (!out) {
-      log::Error("Cannot write the report to {}", opt.report);
-      return 1;
-    }
-    out << report.dump(2) << "\n";
-  }
+  if (!WriteReport(report, opt.report)) return 1;
   return Application::ExitCode();
 }
 
